@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/Background.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QThreadPool>
+
+// Background work on a QThreadPool; each file's writer is a one-slot queue that coalesces to the
+// newest snapshot while a write is running.
+class ThreadPoolBackground final : public Background {
+public:
+    ThreadPoolBackground();
+    ~ThreadPoolBackground() override;
+
+    void run(Priority priority, std::function<void()> work) override;
+    std::shared_ptr<SerialWriter> writer(const QString& name) override;
+    void flushAll() override;
+
+private:
+    QThreadPool pool_;
+    QMutex mutex_;
+    QHash<QString, std::shared_ptr<SerialWriter>> writers_;
+};
