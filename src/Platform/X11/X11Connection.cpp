@@ -1,0 +1,171 @@
+#include "Platform/X11/X11Connection.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <xcb/xfixes.h>
+#include <xcb/xinput.h>
+#include "Platform/X11/XcbXkb.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+template <class T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <class T>
+Reply<T> reply(T* r)
+{
+    return Reply<T>(r, &std::free);
+}
+
+} // namespace
+
+X11Connection* X11Connection::shared()
+{
+    static X11Connection* instance = [] () -> X11Connection* {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        auto* c = new X11Connection(nullptr, qApp);
+        if (!c->isValid()) {
+            delete c;
+            return nullptr;
+        }
+        return c;
+    }();
+    return instance;
+}
+
+X11Connection::X11Connection(const char* display, QObject* parent) : QObject(parent)
+{
+    xcb_connection_t* c = xcb_connect(display, &screenNumber_);
+    if (!c || xcb_connection_has_error(c)) {
+        if (c)
+            xcb_disconnect(c);
+        return;
+    }
+    connection_ = c;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; it.rem && i < screenNumber_; ++i)
+        xcb_screen_next(&it);
+    screen_ = it.data;
+    queryExtensions();
+
+    notifier_ = new QSocketNotifier(xcb_get_file_descriptor(c), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &X11Connection::drain);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &X11Connection::drain);
+}
+
+X11Connection::~X11Connection()
+{
+    if (connection_)
+        xcb_disconnect(connection_);
+}
+
+void X11Connection::queryExtensions()
+{
+    // XInput 2.2 for raw events.
+    if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_input_id);
+        ext && ext->present) {
+        auto v = reply(xcb_input_xi_query_version_reply(
+            connection_, xcb_input_xi_query_version(connection_, 2, 2), nullptr));
+        if (v && (v->major_version > 2 || (v->major_version == 2 && v->minor_version >= 2)))
+            xinputOpcode_ = ext->major_opcode;
+    }
+    if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+        ext && ext->present) {
+        auto v = reply(xcb_xfixes_query_version_reply(
+            connection_, xcb_xfixes_query_version(connection_, 5, 0), nullptr));
+        if (v)
+            xfixesFirstEvent_ = ext->first_event;
+    }
+    if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xkb_id);
+        ext && ext->present) {
+        auto v = reply(xcb_xkb_use_extension_reply(connection_, xcb_xkb_use_extension(connection_, 1, 0), nullptr));
+        if (v && v->supported)
+            xkbFirstEvent_ = ext->first_event;
+    }
+}
+
+xcb_atom_t X11Connection::atom(const char* name)
+{
+    const QByteArray key(name);
+    if (auto it = atoms_.constFind(key); it != atoms_.constEnd())
+        return *it;
+    auto r = reply(xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(key.size()), key.constData()), nullptr));
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    atoms_.insert(key, a);
+    return a;
+}
+
+int X11Connection::addEventFilter(EventFilter filter)
+{
+    const int id = nextFilterId_++;
+    filters_.emplace(id, std::move(filter));
+    return id;
+}
+
+void X11Connection::removeEventFilter(int id)
+{
+    filters_.erase(id);
+}
+
+void X11Connection::flush()
+{
+    if (connection_)
+        xcb_flush(connection_);
+}
+
+void X11Connection::noteTime(const xcb_generic_event_t* e)
+{
+    switch (e->response_type & ~0x80) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+        lastTime_ = reinterpret_cast<const xcb_key_press_event_t*>(e)->time;
+        break;
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+        lastTime_ = reinterpret_cast<const xcb_button_press_event_t*>(e)->time;
+        break;
+    case XCB_MOTION_NOTIFY:
+        lastTime_ = reinterpret_cast<const xcb_motion_notify_event_t*>(e)->time;
+        break;
+    case XCB_PROPERTY_NOTIFY:
+        lastTime_ = reinterpret_cast<const xcb_property_notify_event_t*>(e)->time;
+        break;
+    case XCB_GE_GENERIC: {
+        const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+        if (xinputOpcode_ && ge->extension == xinputOpcode_)
+            lastTime_ = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(e)->time;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void X11Connection::drain()
+{
+    if (!connection_ || draining_)
+        return;
+    draining_ = true;
+    while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+        noteTime(e);
+        // A filter may remove itself or others while running: walk a snapshot of the ids.
+        std::vector<int> ids;
+        ids.reserve(filters_.size());
+        for (const auto& [id, f] : filters_)
+            ids.push_back(id);
+        for (int id : ids) {
+            if (auto it = filters_.find(id); it != filters_.end())
+                it->second(e);
+        }
+        std::free(e);
+    }
+    draining_ = false;
+}
