@@ -2,16 +2,42 @@
 
 #include <QObject>
 
+#include <functional>
+
+class SettingsStore;
+
 // Brings the program's services up in a fixed order once the event loop runs, and cleans up at quit.
 class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
-    // The entry point's body: the application object, the platform backends, the single-instance
-    // guard, the signal handlers, the delegate, then the event loop. Returns the exit status.
+    // The services the start-up order and the quit touch. liveSteps() wires the real singletons;
+    // tests pass recorders.
+    struct Steps {
+        std::function<SettingsStore&()> settings;
+        std::function<void()> startPanel;
+        std::function<void()> startShortcuts;
+        std::function<void()> startClipboard;
+        std::function<void()> showOnboarding;
+        std::function<void()> startUpdateChecks;
+        // Drops the unpinned history and waits until the emptied file is on disk.
+        std::function<void()> clearClipboardForQuit;
+        // Waits for every pending file write.
+        std::function<void()> flushWrites;
+    };
+
+    explicit AppDelegate(Steps steps, QObject* parent = nullptr);
+    static Steps liveSteps();
+
+    // The entry point's body: the application object, the single-instance guard, the platform
+    // backends, the signal handlers, the delegate, then the event loop. Returns the exit status.
     static int runApplication(int argc, char** argv);
 
     void applicationDidFinishLaunching();
     void applicationWillTerminate();
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+
+private:
+    static void call(const std::function<void()>& step);
+    Steps steps_;
 };

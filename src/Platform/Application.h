@@ -17,6 +17,8 @@ public:
     virtual void deactivate() = 0;
     // The orderly quit: quit-time clean-up runs, pending writes are flushed, then the process ends.
     virtual void terminate() = 0;
+    // True once terminate() ran: a window closing then is the quit, not the user closing it.
+    virtual bool isTerminating() const = 0;
 
     static Application& shared();
 };

@@ -17,12 +17,19 @@ public:
     }
     void activate() override { ++activations; calls.append(QStringLiteral("activate")); }
     void deactivate() override { ++deactivations; calls.append(QStringLiteral("deactivate")); }
-    void terminate() override { ++terminations; calls.append(QStringLiteral("terminate")); }
+    void terminate() override
+    {
+        ++terminations;
+        terminating = true;
+        calls.append(QStringLiteral("terminate"));
+    }
+    bool isTerminating() const override { return terminating; }
 
     Policy policy = Policy::Accessory;
     int activations = 0;
     int deactivations = 0;
     int terminations = 0;
+    bool terminating = false;
     QStringList calls;
 };
 

@@ -1,0 +1,44 @@
+#include "App/PlatformSetup.h"
+
+#include "Platform/Facility.h"
+#include "Platform/Linux/DesktopFeedback.h"
+#include "Platform/Linux/JsonFileDefaults.h"
+#include "Platform/Linux/LinuxApplication.h"
+#include "Platform/Linux/QtClock.h"
+#include "Platform/Linux/QtFileDialogs.h"
+#include "Platform/Linux/ThreadPoolBackground.h"
+#include "Platform/Linux/XdgLoginItem.h"
+
+#include <QCoreApplication>
+
+struct PlatformSetup::Backends {
+    QtClock clock;
+    ThreadPoolBackground background;
+    JsonFileDefaults defaults{JsonFileDefaults::defaultPath()};
+    LinuxApplication application;
+    XdgLoginItem loginItem{QCoreApplication::applicationFilePath(), XdgLoginItem::defaultPath()};
+    QtFileDialogs fileDialogs;
+    NoHaptics haptics;
+    QtBeep beep;
+};
+
+PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
+{
+    Platform::install<Clock>(&backends_->clock);
+    Platform::install<Background>(&backends_->background);
+    Platform::install<Defaults>(&backends_->defaults);
+    Platform::install<Application>(&backends_->application);
+    Platform::install<LoginItem>(&backends_->loginItem);
+    Platform::install<FileDialogs>(&backends_->fileDialogs);
+    Platform::install<Haptics>(&backends_->haptics);
+    Platform::install<Beep>(&backends_->beep);
+}
+
+PlatformSetup::~PlatformSetup()
+{
+    backends_->background.flushAll();
+}
+
+void PlatformSetup::wireSteps(AppDelegate::Steps& /*steps*/)
+{
+}

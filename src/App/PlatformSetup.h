@@ -1,0 +1,19 @@
+#pragma once
+
+#include "App/AppDelegate.h"
+
+#include <memory>
+
+// The one place that chooses the real backend of every facility and installs it for the process.
+class PlatformSetup {
+public:
+    PlatformSetup();
+    ~PlatformSetup();
+
+    // Adds to the start-up order the steps of the services whose backends are chosen here.
+    static void wireSteps(AppDelegate::Steps& steps);
+
+private:
+    struct Backends;
+    std::unique_ptr<Backends> backends_;
+};

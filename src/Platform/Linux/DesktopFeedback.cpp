@@ -1,0 +1,8 @@
+#include "Platform/Linux/DesktopFeedback.h"
+
+#include <QApplication>
+
+void QtBeep::beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,73 @@
+#include "Platform/Linux/QtFileDialogs.h"
+
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QMimeDatabase>
+#include <QSet>
+
+#include <memory>
+
+QStringList QtFileDialogs::nameFilters(const QStringList& types)
+{
+    QMimeDatabase db;
+    QStringList patterns;
+    for (const QMimeType& mime : db.allMimeTypes()) {
+        for (const QString& type : types) {
+            const bool broad = !type.contains(u'/');
+            const bool match = broad ? (mime.name().startsWith(type + u'/') ||
+                                        std::any_of(mime.parentMimeTypes().cbegin(), mime.parentMimeTypes().cend(),
+                                                    [&](const QString& p) { return p.startsWith(type + u'/'); }))
+                                     : mime.inherits(type);
+            if (match) {
+                patterns += mime.globPatterns();
+                break;
+            }
+        }
+    }
+    patterns.removeDuplicates();
+    QStringList filters;
+    if (!patterns.isEmpty())
+        filters << QStringLiteral("Supported files (%1)").arg(patterns.join(u' '));
+    filters << QStringLiteral("All files (*)");
+    return filters;
+}
+
+void QtFileDialogs::chooseFile(const QString& message, const QStringList& types,
+                               std::function<void(std::optional<QString>)> completion)
+{
+    auto* dialog = new QFileDialog(nullptr, message);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(nameFilters(types));
+    auto once = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(completion));
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, once](int result) {
+        std::optional<QString> path;
+        const QStringList files = dialog->selectedFiles();
+        if (result == QDialog::Accepted && !files.isEmpty())
+            path = files.first();
+        if (auto c = std::exchange(*once, nullptr))
+            c(path);
+    });
+    dialog->open();
+}
+
+void QtFileDialogs::chooseFolders(const QString& message, std::function<void(QStringList)> completion)
+{
+    auto* dialog = new QFileDialog(nullptr, message);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own dialog allows several folders when its views allow extended selection.
+    for (auto* view : dialog->findChildren<QAbstractItemView*>())
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto once = std::make_shared<std::function<void(QStringList)>>(std::move(completion));
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, once](int result) {
+        QStringList paths = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList{};
+        if (auto c = std::exchange(*once, nullptr))
+            c(paths);
+    });
+    dialog->open();
+}
