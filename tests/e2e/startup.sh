@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The real program: one instance per session, no window and no preference written once onboarding is
+# done, and an orderly quit on SIGTERM.
+set -euo pipefail
+fail() { echo "FAIL: $*"; exit 1; }
+
+cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
+mkdir -p "$(dirname "$cfg")"
+printf '{"app.hasCompletedOnboarding": true}' > "$cfg"
+before=$(sha256sum "$cfg")
+
+"$QB_BIN" & pid=$!
+for _ in $(seq 1 100); do [ -e "$XDG_RUNTIME_DIR/quillbay.lock" ] && break; sleep 0.05; done
+[ -e "$XDG_RUNTIME_DIR/quillbay.lock" ] || fail "no lock taken"
+
+timeout 5 "$QB_BIN"; rc=$?
+[ "$rc" -eq 0 ] || fail "second instance exited with $rc"
+kill -0 "$pid" || fail "first instance died"
+
+sleep 0.5
+if xdotool search --onlyvisible --name 'Quillbay Settings' >/dev/null 2>&1; then fail "a window is shown"; fi
+[ "$(sha256sum "$cfg")" = "$before" ] || fail "preferences were written without an assignment"
+
+kill -TERM "$pid"
+for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "still running 1 s after SIGTERM"
+wait "$pid" || fail "exit status $?"
+echo "1 passed, 0 failed"

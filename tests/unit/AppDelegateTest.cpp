@@ -1,0 +1,73 @@
+#include "App/AppDelegate.h"
+#include "MemoryDefaults.h"
+#include "Services/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Recorder {
+    explicit Recorder(QMap<QString, QVariant> stored) : defaults(std::move(stored)), settings(defaults) {}
+
+    AppDelegate::Steps steps()
+    {
+        AppDelegate::Steps s;
+        s.settings = [this] () -> SettingsStore& {
+            calls << "settings";
+            return settings;
+        };
+        auto rec = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
+        s.startPanel = rec("panel");
+        s.startShortcuts = rec("shortcuts");
+        s.startClipboard = rec("clipboard");
+        s.showOnboarding = rec("onboarding");
+        s.startUpdateChecks = rec("updates");
+        s.clearClipboardForQuit = rec("clearClipboard");
+        s.flushWrites = rec("flush");
+        return s;
+    }
+
+    MemoryDefaults defaults;
+    SettingsStore settings;
+    QStringList calls;
+};
+
+} // namespace
+
+TEST(AppDelegate, StartUpOrderFollowsStoredPreferences)
+{
+    struct Case {
+        const char* name;
+        QMap<QString, QVariant> stored;
+        QStringList calls;
+    };
+    const std::vector<Case> cases = {
+        {"first launch", {}, {"settings", "panel", "shortcuts", "clipboard", "onboarding", "updates"}},
+        {"clipboard off", {{"clipboard.enabled", false}}, {"settings", "panel", "shortcuts", "onboarding", "updates"}},
+        {"onboarding done", {{"app.hasCompletedOnboarding", true}},
+         {"settings", "panel", "shortcuts", "clipboard", "updates"}},
+        // The update service decides itself that it starts nothing.
+        {"auto checks off", {{"updates.autoCheck", false}, {"app.hasCompletedOnboarding", true}},
+         {"settings", "panel", "shortcuts", "clipboard", "updates"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r(c.stored);
+        AppDelegate delegate(r.steps());
+        delegate.applicationDidFinishLaunching();
+        EXPECT_EQ(r.calls, c.calls);
+        EXPECT_EQ(r.defaults.writeCount(), 0);
+        EXPECT_FALSE(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    }
+}
+
+TEST(AppDelegate, QuitClearsTheHistoryOnlyWhenAsked)
+{
+    Recorder keep({});
+    AppDelegate(keep.steps()).applicationWillTerminate();
+    EXPECT_EQ(keep.calls, (QStringList{"settings", "flush"}));
+
+    Recorder clear({{"clipboard.clearOnQuit", true}});
+    AppDelegate(clear.steps()).applicationWillTerminate();
+    EXPECT_EQ(clear.calls, (QStringList{"settings", "clearClipboard", "flush"}));
+}
