@@ -1,0 +1,64 @@
+#include "Platform/Linux/ThreadPoolBackground.h"
+#include "support/TestSupport.h"
+
+#include <QMutex>
+#include <QSemaphore>
+
+#include <gtest/gtest.h>
+
+TEST(ThreadPoolBackground, WriterKeepsOrderCoalescesAndFlushes)
+{
+    ThreadPoolBackground background;
+    auto writer = background.writer("list.json");
+    EXPECT_EQ(writer, background.writer("list.json"));
+
+    QMutex mutex;
+    QList<int> written;
+    QSemaphore gate, started;
+    writer->submit([&] {
+        started.release();
+        gate.acquire(); // hold the first write so the next ones queue behind it
+        QMutexLocker lock(&mutex);
+        written.append(1);
+    });
+    started.acquire();
+    for (int i = 2; i <= 5; ++i) {
+        writer->submit([&, i] {
+            QMutexLocker lock(&mutex);
+            written.append(i);
+        });
+    }
+    gate.release();
+    writer->flush();
+    QMutexLocker lock(&mutex);
+    // Snapshots queued behind a running write collapse to the newest.
+    EXPECT_EQ(written, (QList<int>{1, 5}));
+}
+
+TEST(ThreadPoolBackground, DeliverRunsOnTheReceiverThreadAndIsDroppedWhenItIsGone)
+{
+    ThreadPoolBackground background;
+    auto receiver = std::make_unique<QObject>();
+    QObject* target = receiver.get();
+    std::atomic<bool> done{false};
+    Qt::HANDLE ranOn = nullptr;
+    background.run(Background::Priority::Utility, [&, target] {
+        Background::deliver(target, [&] {
+            ranOn = QThread::currentThreadId();
+            done = true;
+        });
+    });
+    ASSERT_TRUE(waitUntil([&] { return done.load(); }));
+    EXPECT_EQ(ranOn, QThread::currentThreadId());
+
+    std::atomic<bool> queued{false};
+    bool ran = false;
+    background.run(Background::Priority::Utility, [&, target] {
+        Background::deliver(target, [&] { ran = true; });
+        queued = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return queued.load(); }));
+    receiver.reset();
+    drainEvents();
+    EXPECT_FALSE(ran);
+}
