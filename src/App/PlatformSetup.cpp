@@ -6,6 +6,7 @@
 #include "Platform/Linux/LinuxApplication.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
+#include "Platform/Linux/QtNetwork.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
 
@@ -20,6 +21,7 @@ struct PlatformSetup::Backends {
     QtFileDialogs fileDialogs;
     NoHaptics haptics;
     QtBeep beep;
+    QtNetwork network{clock};
 };
 
 PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
@@ -32,6 +34,7 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
     Platform::install<FileDialogs>(&backends_->fileDialogs);
     Platform::install<Haptics>(&backends_->haptics);
     Platform::install<Beep>(&backends_->beep);
+    Platform::install<Network>(&backends_->network);
 }
 
 PlatformSetup::~PlatformSetup()
