@@ -1,0 +1,8 @@
+#include "Platform/HotKeys.h"
+
+#include "Platform/Facility.h"
+
+HotKeys& HotKeys::shared()
+{
+    return Platform::get<HotKeys>();
+}
