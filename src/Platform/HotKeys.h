@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-// The modifier mask combinations are stored with (the Carbon layout of the stored format).
+// The modifier bits of a stored combination (Carbon mask layout).
 namespace CarbonModifier {
 constexpr quint32 command = 0x100;
 constexpr quint32 shift = 0x200;

@@ -67,6 +67,11 @@ void ShortcutService::start()
         registerHotKey(action);
 }
 
+void ShortcutService::setHotKeysSuspended(bool suspended)
+{
+    hotKeys_.setSuspended(suspended);
+}
+
 std::optional<KeyCombo> ShortcutService::combo(ShortcutAction action) const
 {
     if (auto it = combos_.constFind(action); it != combos_.constEnd())

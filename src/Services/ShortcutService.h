@@ -43,6 +43,10 @@ public:
     // Another action of ours that has `combo`, in action order; none when free.
     std::optional<ShortcutAction> conflict(const KeyCombo& combo, ShortcutAction excluding) const;
 
+    // While the shortcut recorder records, every hot key is let go so that a combination in use
+    // reaches the recorder instead of its action.
+    void setHotKeysSuspended(bool suspended);
+
     // Whether the system accepted the action's hot key.
     bool isRegistered(ShortcutAction action) const { return registered_.contains(action); }
 

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -137,7 +138,6 @@ TEST_F(X11HotKeysTest, NumLockIsFoundFromTheModifierMap)
                                                       QStringLiteral("-e"), QStringLiteral("add mod2 = Num_Lock")});
     });
     ASSERT_TRUE(keys->registerKey(2, kV, kCommandShift));
-    QSignalSpy changed(keys.get(), &HotKeys::layoutChanged);
     run(QStringLiteral("xmodmap"), {QStringLiteral("-e"), QStringLiteral("clear mod2"), QStringLiteral("-e"),
                                     QStringLiteral("add mod3 = Num_Lock")});
     ASSERT_TRUE(waitUntil([&] { return keys->numLockMask() == XCB_MOD_MASK_3; }));
@@ -235,10 +235,19 @@ TEST_F(X11HotKeysTest, NamesAndGrabsFollowTheLayout)
     ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty() && KeyCombo::keyName(kY) == QStringLiteral("Z"); }));
     EXPECT_EQ(KeyCombo::keyName(6), QStringLiteral("Y"));
     EXPECT_EQ(KeyCombo::keyName(41), QStringLiteral("Ö"));
+    EXPECT_EQ(KeyCombo::keyName(50), QStringLiteral("?"));  // dead circumflex
+    EXPECT_EQ(KeyCombo::keyName(122), QStringLiteral("?")); // F1 types nothing
+    EXPECT_EQ(KeyCombo::keyName(52), QStringLiteral("?"));  // no position
 
     // The position is what was registered: on a German layout Z sits where Y was.
     xdotool({QStringLiteral("key"), QStringLiteral("super+shift+z")});
     EXPECT_TRUE(waitUntil([&] { return firedCount(5) == 1; }));
+
+    // A layout without Latin letters first: names come from the Latin one beside it.
+    changed.clear();
+    run(QStringLiteral("setxkbmap"), {QStringLiteral("-layout"), QStringLiteral("ru,us")});
+    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }));
+    EXPECT_EQ(KeyCombo::keyName(kY), QStringLiteral("Y"));
 }
 
 } // namespace

@@ -173,8 +173,8 @@ std::optional<quint32> X11HotKeys::keyCodeForScanCode(quint32 scanCode) const
 
 uint32_t X11HotKeys::namingLayout() const
 {
-    // Like a Latin layout chosen for shortcuts: the current layout when it types Latin letters,
-    // else the first one that does.
+    // Shortcuts are named in a layout that types Latin letters: the current one when it does, else
+    // the first that does (a Cyrillic layout would otherwise rename every shortcut).
     const auto current = state_ ? xkb_state_serialize_layout(state_.get(), XKB_STATE_LAYOUT_EFFECTIVE) : 0u;
     const xkb_keycode_t probe = xkb_keymap_key_by_name(keymap_.get(), "AC01");
     if (probe == XKB_KEYCODE_INVALID)
