@@ -9,6 +9,9 @@
 #include "Platform/Linux/QtNetwork.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
+#include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11HotKeys.h"
+#include "Services/ShortcutService.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +25,7 @@ struct PlatformSetup::Backends {
     NoHaptics haptics;
     QtBeep beep;
     QtNetwork network{clock};
+    X11HotKeys hotKeys{X11Connection::shared()};
 };
 
 PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
@@ -35,6 +39,7 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
     Platform::install<Haptics>(&backends_->haptics);
     Platform::install<Beep>(&backends_->beep);
     Platform::install<Network>(&backends_->network);
+    Platform::install<HotKeys>(&backends_->hotKeys);
 }
 
 PlatformSetup::~PlatformSetup()
@@ -42,6 +47,7 @@ PlatformSetup::~PlatformSetup()
     backends_->background.flushAll();
 }
 
-void PlatformSetup::wireSteps(AppDelegate::Steps& /*steps*/)
+void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
 {
+    steps.startShortcuts = [] { ShortcutService::shared().start(); };
 }
