@@ -173,8 +173,6 @@ json encodeEntry(const ClipItem& item)
             paths.push_back(p.toStdString());
         o["paths"] = std::move(paths);
     }
-    if (item.imageData)
-        o["imageData"] = item.imageData->toBase64().toStdString();
     if (item.imageType)
         o["imageType"] = item.imageType->toStdString();
     if (item.appName)
@@ -276,14 +274,24 @@ std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes)
 
 bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items)
 {
-    bool ok = out.write("[", 1) == 1;
+    auto put = [&out](const char* data, qsizetype size) { return out.write(data, size) == size; };
+    bool ok = put("[", 1);
     for (qsizetype i = 0; ok && i < items.size(); ++i) {
+        const ClipItem& item = items.at(i);
         if (i > 0)
-            ok = out.write(",", 1) == 1;
-        const std::string entry = encodeEntry(items.at(i)).dump(-1, ' ', false, json::error_handler_t::replace);
-        ok = ok && out.write(entry.data(), static_cast<qint64>(entry.size())) == static_cast<qint64>(entry.size());
+            ok = put(",", 1);
+        const std::string entry = encodeEntry(item).dump(-1, ' ', false, json::error_handler_t::replace);
+        if (!item.imageData) {
+            ok = ok && put(entry.data(), static_cast<qsizetype>(entry.size()));
+            continue;
+        }
+        // Base64 needs no escaping: the image goes in as it is, after the other members, instead of
+        // through the JSON writer's character-by-character escaping.
+        const QByteArray base64 = item.imageData->toBase64();
+        ok = ok && put(entry.data(), static_cast<qsizetype>(entry.size()) - 1) && put(",\"imageData\":\"", 14)
+            && put(base64.constData(), base64.size()) && put("\"}", 2);
     }
-    return ok && out.write("]", 1) == 1;
+    return ok && put("]", 1);
 }
 
 QByteArray ClipItem::encodeHistory(const QList<ClipItem>& items)
