@@ -1,7 +1,6 @@
 #include "Services/ClipItem.h"
+#include "support/TestImages.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTimeZone>
 
 #include <nlohmann/json.hpp>
@@ -9,17 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray png(int w, int h)
-{
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 ClipItem make(ClipItem::Kind kind)
 {
@@ -78,7 +66,7 @@ TEST(ClipItem, TitleAndDetail)
         {"link host", textItem(K::link, QStringLiteral("https://example.com/a?b=1")), "https://example.com/a?b=1",
          "example.com"},
         {"link without host", textItem(K::link, QStringLiteral("https://")), "https://", "Link"},
-        {"image", imageItem(png(3, 2)), "Image", "3 \u00D7 2"},
+        {"image", imageItem(pngBytes(3, 2)), "Image", "3 \u00D7 2"},
         {"undecodable image", imageItem(QByteArray("not an image")), "Image", "Image"},
         {"image without data", imageItem(std::nullopt), "Image", "Image"},
         {"one document", filesItem({"/tmp/Report.pdf"}), "Report.pdf", "PDF"},
@@ -115,7 +103,7 @@ TEST(ClipItem, HistoryRoundTripKeepsAbsentMembersAbsent)
     ClipItem bare = make(ClipItem::Kind::text);
     bare.date = 725846400.123456;
     ClipItem full = make(ClipItem::Kind::image);
-    full.imageData = png(2, 2);
+    full.imageData = pngBytes(2, 2);
     full.imageType = QStringLiteral("public.png");
     full.paths = QStringList{"/x"};
     full.text = QStringLiteral("é \"quoted\"\n");

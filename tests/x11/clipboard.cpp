@@ -6,10 +6,9 @@
 #include "Platform/Linux/QtPasteboard.h"
 #include "Services/ClipboardService.h"
 #include "Services/SettingsStore.h"
+#include "support/TestImages.h"
 #include "support/TestSupport.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -84,17 +83,6 @@ protected:
     ClipboardService service{settings, pasteboard, app, clock, background, dir.filePath("clipboard.json")};
 };
 
-QByteArray pngBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 TEST_F(X11Clipboard, CopiesOfTextAnImageAndFilesAreCaptured)
@@ -107,7 +95,7 @@ TEST_F(X11Clipboard, CopiesOfTextAnImageAndFilesAreCaptured)
     EXPECT_EQ(service.items().at(0).text, QStringLiteral("copied by xclip \u00e9"));
     EXPECT_EQ(service.items().at(0).appName, QStringLiteral("xclip"));
 
-    const QByteArray png = pngBytes();
+    const QByteArray png = pngBytes(4, 3);
     before = pasteboard.changeCount();
     xclipCopy(file("image.png", png), QStringLiteral("image/png"));
     captureAfter(before);
@@ -182,7 +170,7 @@ TEST_F(X11Clipboard, WriteBackIsReadableAndNotCapturedAgain)
 
     ClipItem image;
     image.kind = ClipItem::Kind::image;
-    image.imageData = pngBytes();
+    image.imageData = pngBytes(4, 3);
     image.imageType = QStringLiteral("public.png");
     service.copy(image);
     EXPECT_EQ(xclipPaste(QStringLiteral("image/png")), *image.imageData);
