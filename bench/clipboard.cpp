@@ -149,10 +149,13 @@ void BM_IdlePolling(benchmark::State& state)
     constexpr int kMilliseconds = 10000;
     for (auto _ : state) {
         const double cpu = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
         QEventLoop loop;
         QTimer::singleShot(kMilliseconds, &loop, &QEventLoop::quit);
         loop.exec();
-        state.counters["cpu_percent_of_core"] = (cpuSeconds() - cpu) / (kMilliseconds / 1000.0) * 100.0;
+        state.counters["cpu_percent_of_core"] =
+            (cpuSeconds() - cpu) / (static_cast<double>(wall.elapsed()) / 1000.0) * 100.0;
     }
 }
 BENCHMARK(BM_IdlePolling)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

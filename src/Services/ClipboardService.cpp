@@ -4,6 +4,7 @@
 #include "Platform/Background.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/XdgPaths.h"
+#include "Services/AppPaths.h"
 #include "Services/SettingsStore.h"
 
 #include <QFile>
@@ -17,6 +18,7 @@ namespace {
 void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot)
 {
     // The history holds whatever the user copied: a private folder and a file only the user can read.
+    // The folder is the file's own, which for the shared history is the support folder.
     XdgPaths::ensurePrivateDirectory(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -89,7 +91,7 @@ ClipboardService& ClipboardService::shared()
 
 QString ClipboardService::defaultHistoryPath()
 {
-    return XdgPaths::dataHome() + QStringLiteral("/Quillbay/clipboard.json");
+    return AppPaths::supportFile(QStringLiteral("clipboard.json"));
 }
 
 void ClipboardService::setItems(QList<ClipItem> items)
