@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Platform/Pasteboard.h"
+
+#include <QObject>
+
+class QMimeData;
+
+// The X11 CLIPBOARD selection through QClipboard. PRIMARY is never read or counted: it changes with
+// every text selection. The count moves on QClipboard::changed from other owners, and exactly once,
+// before the call returns, for each of our own writes.
+class QtPasteboard final : public QObject, public Pasteboard {
+    Q_OBJECT
+
+public:
+    explicit QtPasteboard(QObject* parent = nullptr);
+
+    qint64 changeCount() const override { return changeCount_; }
+    QStringList types() const override;
+    QList<QUrl> fileURLs() const override;
+    std::optional<QByteArray> data(const QString& type) const override;
+    std::optional<QString> string() const override;
+
+    void clear() override;
+    void writeString(const QString& text) override;
+    void writeData(const QByteArray& bytes, const QString& type) override;
+    void writeFileURLs(const QList<QUrl>& urls) override;
+
+    // The MIME type behind a stored type name ("public.png" → "image/png"); others pass unchanged.
+    static QString mimeType(const QString& type);
+    // Local file URLs from a text/uri-list or x-special/gnome-copied-files body; other lines are skipped.
+    static QList<QUrl> localFileURLs(const QByteArray& body);
+
+private:
+    void replace(QMimeData* contents);
+
+    qint64 changeCount_ = 0;
+    bool writing_ = false;
+};

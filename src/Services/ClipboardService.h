@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Platform/Clock.h"
+#include "Services/ClipItem.h"
+
+#include <QObject>
+
+#include <memory>
+
+class ActiveApplication;
+class Background;
+class Pasteboard;
+class SerialWriter;
+class SettingsStore;
+
+// The clipboard history: polls the pasteboard twice a second while started, turns each new copy into
+// an entry (newest first, with pins and a length limit), rewrites the history file after every change
+// through a serial background writer, and writes a chosen entry back. Main thread only.
+class ClipboardService final : public QObject {
+    Q_OBJECT
+
+public:
+    // Copies carrying any of these types are concealed (passwords and other secrets): the four
+    // conventions of other desktops, and the one Linux password managers set.
+    static const QStringList& concealedTypes();
+    // The largest image, in bytes, that is kept whole in the history.
+    static constexpr qsizetype kImageLimit = 16 * 1024 * 1024;
+    static constexpr double kPollInterval = 0.5;
+
+    // Loads the history from `historyPath`; a missing or unreadable file gives an empty history and
+    // is left as it is until the next save.
+    ClipboardService(SettingsStore& settings, Pasteboard& pasteboard, ActiveApplication& activeApplication,
+                     Clock& clock, Background& background, QString historyPath, QObject* parent = nullptr);
+
+    // The history in the support folder, against the installed facilities.
+    static ClipboardService& shared();
+    static QString defaultHistoryPath();
+
+    const QList<ClipItem>& items() const { return items_; }
+    bool isPolling() const { return timer_.isActive(); }
+    QString historyPath() const { return historyPath_; }
+
+    // What is on the pasteboard when polling starts is never captured.
+    void start();
+    void stop();
+
+    void clear(bool includingPinned);
+    void togglePin(const ClipItem& item);
+    // Removes every entry with the item's id and saves, also when there was none.
+    void deleteItem(const ClipItem& item);
+    // Writes the entry back to the pasteboard; the write-back itself is never captured.
+    void copy(const ClipItem& item);
+
+    // Blocks until every save made so far is on disk (at quit).
+    void flushPendingWrites();
+
+Q_SIGNALS:
+    void itemsChanged();
+
+private:
+    void setItems(QList<ClipItem> items);
+    void poll();
+    bool isConcealed() const;
+    std::optional<ClipItem> capture(const std::optional<QString>& appName) const;
+    void insert(ClipItem entry);
+    QList<ClipItem> trimmed(QList<ClipItem> items) const;
+    void save();
+
+    SettingsStore& settings_;
+    Pasteboard& pasteboard_;
+    ActiveApplication& activeApplication_;
+    Clock& clock_;
+    std::shared_ptr<SerialWriter> writer_;
+    const QString historyPath_;
+
+    QList<ClipItem> items_;
+    TaskHandle timer_;
+    qint64 lastChangeCount_ = 0;
+};

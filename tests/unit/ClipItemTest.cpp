@@ -1,0 +1,172 @@
+#include "Services/ClipItem.h"
+#include "support/TestImages.h"
+
+#include <QTimeZone>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ClipItem make(ClipItem::Kind kind)
+{
+    ClipItem item;
+    item.id = QUuid::createUuid();
+    item.kind = kind;
+    return item;
+}
+
+ClipItem textItem(ClipItem::Kind kind, const QString& text)
+{
+    ClipItem item = make(kind);
+    item.text = text;
+    return item;
+}
+
+ClipItem filesItem(const QStringList& paths)
+{
+    ClipItem item = make(ClipItem::Kind::files);
+    item.paths = paths;
+    return item;
+}
+
+ClipItem imageItem(std::optional<QByteArray> data)
+{
+    ClipItem item = make(ClipItem::Kind::image);
+    item.imageData = std::move(data);
+    return item;
+}
+
+const char* kEntry = R"({"id":"%1","kind":"text","text":"hi","date":12.5,"pinned":false})";
+
+QByteArray history(const QString& entries)
+{
+    return ('[' + entries + ']').toUtf8();
+}
+
+} // namespace
+
+TEST(ClipItem, TitleAndDetail)
+{
+    using K = ClipItem::Kind;
+    struct Case {
+        const char* name;
+        ClipItem item;
+        QString title;
+        QString detail;
+    };
+    const Case cases[] = {
+        {"padded word", textItem(K::text, QStringLiteral("  hello  ")), "hello", "9 characters"},
+        {"two lines", textItem(K::text, QStringLiteral("one\ntwo")), "one two", "7 characters"},
+        {"one character", textItem(K::text, QStringLiteral("x")), "x", "1 character"},
+        {"no text", make(K::text), "", "0 characters"},
+        {"graphemes", textItem(K::text, QStringLiteral("e\u0301\U0001F468\u200D\U0001F469\u200D\U0001F467")),
+         QStringLiteral("e\u0301\U0001F468\u200D\U0001F469\u200D\U0001F467"), "2 characters"},
+        {"link host", textItem(K::link, QStringLiteral("https://example.com/a?b=1")), "https://example.com/a?b=1",
+         "example.com"},
+        {"link without host", textItem(K::link, QStringLiteral("https://")), "https://", "Link"},
+        {"image", imageItem(pngBytes(3, 2)), "Image", "3 \u00D7 2"},
+        {"undecodable image", imageItem(QByteArray("not an image")), "Image", "Image"},
+        {"image without data", imageItem(std::nullopt), "Image", "Image"},
+        {"one document", filesItem({"/tmp/Report.pdf"}), "Report.pdf", "PDF"},
+        {"two files", filesItem({"/tmp/a.tar.gz", "/tmp/b.txt"}), "2 items", "GZ"},
+        {"folder", filesItem({"/home/me/Projects/"}), "Projects", ""},
+        {"hidden file", filesItem({"/home/me/.profile"}), ".profile", ""},
+        {"no paths", make(K::files), "0 items", "Files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.item.title(), c.title);
+        EXPECT_EQ(c.item.detail(), c.detail);
+    }
+}
+
+TEST(ClipItem, UrlsAreFileUrlsInOrder)
+{
+    const ClipItem item = filesItem({"/tmp/b c.txt", "/tmp/a"});
+    ASSERT_EQ(item.urls().size(), 2);
+    EXPECT_EQ(item.urls().at(0).toString(), "file:///tmp/b c.txt");
+    EXPECT_EQ(item.urls().at(1).toLocalFile(), "/tmp/a");
+}
+
+TEST(ClipItem, DatesCountFromTheReferenceDate)
+{
+    EXPECT_EQ(ClipItem::referenceSeconds(QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc())), 0.0);
+    ClipItem item;
+    item.date = 86400.25;
+    EXPECT_EQ(item.dateTime(), QDateTime(QDate(2001, 1, 2), QTime(0, 0, 0, 250), QTimeZone::utc()));
+}
+
+TEST(ClipItem, HistoryRoundTripKeepsAbsentMembersAbsent)
+{
+    ClipItem bare = make(ClipItem::Kind::text);
+    bare.date = 725846400.123456;
+    ClipItem full = make(ClipItem::Kind::image);
+    full.imageData = pngBytes(2, 2);
+    full.imageType = QStringLiteral("public.png");
+    full.paths = QStringList{"/x"};
+    full.text = QStringLiteral("é \"quoted\"\n");
+    full.appName = QStringLiteral("Editor");
+    full.pinned = true;
+    full.date = -3.5;
+
+    const QByteArray bytes = ClipItem::encodeHistory({bare, full});
+    EXPECT_FALSE(bytes.contains('\n'));
+    EXPECT_FALSE(bytes.contains("null"));
+
+    const auto j = nlohmann::json::parse(bytes.toStdString());
+    ASSERT_TRUE(j.is_array());
+    EXPECT_EQ(j[0].size(), 4u); // id, kind, date, pinned
+    EXPECT_EQ(j[0]["id"], bare.id.toString(QUuid::WithoutBraces).toUpper().toStdString());
+    EXPECT_TRUE(j[0]["date"].is_number_float());
+    EXPECT_EQ(j[1]["imageData"], full.imageData->toBase64().toStdString());
+
+    const auto back = ClipItem::decodeHistory(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, (QList<ClipItem>{bare, full}));
+    EXPECT_FALSE(back->at(0).text.has_value());
+    EXPECT_FALSE(back->at(0).appName.has_value());
+    EXPECT_EQ(ClipItem::encodeHistory({}), "[]");
+}
+
+TEST(ClipItem, DecodingTakesTheArrayWhole)
+{
+    const QString id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    const QString good = QString::fromLatin1(kEntry).arg(id.toUpper());
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"lower-case id", history(QString::fromLatin1(kEntry).arg(id)), true},
+        {"null optionals and unknown members",
+         history(QString::fromLatin1(R"({"id":"%1","kind":"files","paths":null,"text":null,"appName":null,)"
+                                     R"("imageData":null,"imageType":null,"date":3,"pinned":true,"extra":[1]})")
+                     .arg(id)),
+         true},
+        {"empty array", "[]", true},
+        {"braced id", history(QString::fromLatin1(kEntry).arg('{' + id + '}')), false},
+        {"id without hyphens", history(QString::fromLatin1(kEntry).arg(QString(id).remove(u'-'))), false},
+        {"unknown kind after a good entry",
+         history(good + ',' + QString::fromLatin1(kEntry).arg(id).replace("\"text\",", "\"note\",")), false},
+        {"pinned as a number", history(QString(good).replace("false", "1")), false},
+        {"date as a string", history(QString(good).replace("12.5", "\"12.5\"")), false},
+        {"missing date", history(QString(good).replace(",\"date\":12.5", "")), false},
+        {"text as a number", history(QString(good).replace("\"hi\"", "5")), false},
+        {"path that is not a string",
+         history(QString(good).replace("\"text\":\"hi\"", "\"paths\":[\"/a\",2]")), false},
+        {"bad Base64", history(QString(good).replace("\"text\":\"hi\"", "\"imageData\":\"**\"")), false},
+        {"not an array", good.toUtf8(), false},
+        {"entry not an object", "[1]", false},
+        {"not JSON", "[{", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ClipItem::decodeHistory(c.file).has_value(), c.ok) << c.file.constData();
+    }
+    const auto lower = ClipItem::decodeHistory(history(QString::fromLatin1(kEntry).arg(id)));
+    ASSERT_TRUE(lower && lower->size() == 1);
+    EXPECT_EQ(lower->at(0).id, QUuid::fromString(id));
+}

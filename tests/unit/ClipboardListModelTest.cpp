@@ -1,0 +1,233 @@
+#include "FakeActiveApplication.h"
+#include "FakeBackground.h"
+#include "FakeClock.h"
+#include "FakePasteboard.h"
+#include "FakePlatform.h"
+#include "MemoryDefaults.h"
+#include "Modules/Clipboard/ClipboardListModel.h"
+#include "Services/ClipboardService.h"
+#include "Services/PanelControl.h"
+#include "Services/SettingsStore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ClipItem entry(const QString& text, double date, bool pinned = false, std::optional<QString> app = std::nullopt)
+{
+    ClipItem e;
+    e.id = QUuid::createUuid();
+    e.text = text;
+    e.date = date;
+    e.pinned = pinned;
+    e.appName = std::move(app);
+    return e;
+}
+
+QStringList titles(const QList<ClipItem>& items)
+{
+    QStringList out;
+    for (const ClipItem& e : items)
+        out.append(e.title());
+    return out;
+}
+
+class CountingPanel final : public PanelControl {
+public:
+    void present(std::optional<VarekModule>, bool, bool) override {}
+    void dismiss() override { ++dismissals; }
+    void collapse() override {}
+    bool isExpanded() const override { return true; }
+    void setSuppressAutoCollapse(bool) override {}
+    void releaseAutoCollapse(double) override {}
+    int dismissals = 0;
+};
+
+// A model over a service whose history file holds `items`.
+class ClipboardListModelTest : public ::testing::Test {
+protected:
+    void load(const QList<ClipItem>& items)
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(ClipItem::encodeHistory(items));
+        f.close();
+        service = std::make_unique<ClipboardService>(settings, pasteboard, app, clock, background, path);
+        model = std::make_unique<ClipboardListModel>(*service, settings, haptics);
+        PanelControl::install(&panel);
+    }
+    ~ClipboardListModelTest() override { PanelControl::install(nullptr); }
+
+    QString selectedTitle() const
+    {
+        const auto c = model->current();
+        return model->selection() && c && c->id == *model->selection() ? c->title() : QStringLiteral("<none>");
+    }
+
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("clipboard.json"));
+    MemoryDefaults defaults;
+    SettingsStore settings{defaults};
+    FakePasteboard pasteboard;
+    FakeActiveApplication app;
+    FakeClock clock;
+    FakeBackground background;
+    FakeHaptics haptics;
+    CountingPanel panel;
+    std::unique_ptr<ClipboardService> service;
+    std::unique_ptr<ClipboardListModel> model;
+};
+
+} // namespace
+
+TEST(ClipboardListModelRules, ResultsAreSortedThenFiltered)
+{
+    const QList<ClipItem> history{
+        entry("newest", 50),
+        entry("old pin", 1, true),
+        entry("tie a", 20, false, "Editor"),
+        entry("tie b", 20),
+        entry("Alpha Beta", 30, false, "Terminal"),
+        entry("new pin", 40, true),
+    };
+    struct Case {
+        const char* query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"", {"new pin", "old pin", "newest", "Alpha Beta", "tie a", "tie b"}},
+        {" \t ", {"new pin", "old pin", "newest", "Alpha Beta", "tie a", "tie b"}},
+        {"ALPHA", {"Alpha Beta"}},
+        {"\t beta  ", {"Alpha Beta"}},
+        {"beta\n", {}},                   // newlines are part of the query
+        {"editor", {"tie a"}},            // the source application's name
+        {"term", {"Alpha Beta"}},
+        {"characters", {}},               // the detail is not searched
+        {"pin", {"new pin", "old pin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(titles(ClipboardListModel::results(history, QString::fromUtf8(c.query))), c.expected);
+    }
+}
+
+TEST(ClipboardListModelRules, ContentHeightAndEmptyStates)
+{
+    const std::pair<int, int> heights[] = {{0, 246}, {1, 198}, {5, 374}, {6, 402}, {60, 402}};
+    for (auto [n, h] : heights)
+        EXPECT_EQ(ClipboardListModel::contentHeight(n), h) << n;
+
+    const auto none = ClipboardListModel::emptyState(true);
+    EXPECT_EQ(none.symbol, "list.clipboard");
+    EXPECT_EQ(none.message, "No copied items yet");
+    EXPECT_EQ(none.hint, "Anything you copy shows up here");
+    const auto noMatch = ClipboardListModel::emptyState(false);
+    EXPECT_EQ(noMatch.symbol, "magnifyingglass");
+    EXPECT_EQ(noMatch.message, "Nothing matches");
+    EXPECT_TRUE(noMatch.hint.isEmpty());
+}
+
+TEST_F(ClipboardListModelTest, ArrowKeysMoveAndClampAndOnlyNonHoverChangesScroll)
+{
+    load({entry("one", 3), entry("two", 2), entry("three", 1)});
+    QSignalSpy scrolls(model.get(), &ClipboardListModel::scrollRequested);
+
+    // Without a selection, down selects the second row and up the first.
+    EXPECT_TRUE(model->handleKey(ClipboardListModel::Key::down));
+    EXPECT_EQ(selectedTitle(), "two");
+    model->hover(model->results().at(0).id);
+    EXPECT_EQ(selectedTitle(), "one");
+    EXPECT_EQ(scrolls.count(), 1) << "hovering selects without scrolling";
+
+    model->appear();
+    EXPECT_EQ(selectedTitle(), "one");
+    model->handleKey(ClipboardListModel::Key::up);
+    EXPECT_EQ(selectedTitle(), "one");
+    for (int i = 0; i < 4; ++i)
+        model->handleKey(ClipboardListModel::Key::down);
+    EXPECT_EQ(selectedTitle(), "three");
+    EXPECT_EQ(scrolls.count(), 3); // down to "two", down to "three"; the clamped presses change nothing
+    EXPECT_EQ(scrolls.last().at(0).value<QUuid>(), model->results().at(2).id);
+}
+
+TEST_F(ClipboardListModelTest, SelectionFollowsItsEntryAndFallsBackToTheFirstResult)
+{
+    load({entry("apple", 3), entry("banana", 2), entry("cherry", 1)});
+    model->hover(model->results().at(1).id);
+    model->setQuery(QStringLiteral("a"));
+    EXPECT_EQ(titles(model->results()), (QStringList{"apple", "banana"}));
+    EXPECT_EQ(model->current()->title(), "banana");
+
+    // Filtered out: Return and delete act on the first result, the arrows start from index 0.
+    model->setQuery(QStringLiteral("ch"));
+    EXPECT_EQ(model->current()->title(), "cherry");
+    model->setQuery(QStringLiteral("pp"));
+    model->handleKey(ClipboardListModel::Key::down);
+    EXPECT_EQ(selectedTitle(), "apple");
+    EXPECT_EQ(model->historyCount(), 3);
+    EXPECT_EQ(model->contentHeight(), 198);
+    model->setQuery(QStringLiteral("zzz"));
+    EXPECT_EQ(model->contentHeight(), 246);
+    EXPECT_EQ(model->emptyState().message, "Nothing matches");
+}
+
+TEST_F(ClipboardListModelTest, ReturnWritesBackGivesFeedbackWhenOnAndCloses)
+{
+    load({entry("first", 2), entry("second", 1)});
+    for (bool feedback : {true, false}) {
+        SCOPED_TRACE(feedback);
+        settings.setHapticFeedback(feedback);
+        haptics.count = 0;
+        panel.dismissals = 0;
+        model->appear();
+        model->handleKey(ClipboardListModel::Key::down);
+        EXPECT_TRUE(model->handleKey(ClipboardListModel::Key::returnKey));
+        EXPECT_EQ(pasteboard.contents.string, QStringLiteral("second"));
+        EXPECT_EQ(haptics.count, feedback ? 1 : 0);
+        EXPECT_EQ(panel.dismissals, 1);
+        EXPECT_EQ(selectedTitle(), "second");
+        EXPECT_EQ(titles(service->items()), (QStringList{"first", "second"})) << "using does not reorder";
+    }
+}
+
+TEST_F(ClipboardListModelTest, DeletingRepairsTheSelectionOnlyWhenTheSelectedRowGoes)
+{
+    load({entry("a", 4), entry("b", 3), entry("c", 2), entry("d", 1)});
+    model->appear();
+    model->handleKey(ClipboardListModel::Key::down);
+    QSignalSpy scrolls(model.get(), &ClipboardListModel::scrollRequested);
+
+    model->deleteItem(model->results().at(3)); // "d", not selected
+    EXPECT_EQ(selectedTitle(), "b");
+    EXPECT_EQ(scrolls.count(), 0);
+
+    EXPECT_TRUE(model->handleKey(ClipboardListModel::Key::forwardDelete)); // "b"
+    EXPECT_EQ(titles(service->items()), (QStringList{"a", "c"}));
+    EXPECT_EQ(selectedTitle(), "a");
+    EXPECT_EQ(scrolls.count(), 1);
+
+    model->clearHistory();
+    model->deleteItem(entry("gone", 0));
+    EXPECT_TRUE(model->results().isEmpty());
+    EXPECT_EQ(model->emptyState().symbol, "list.clipboard");
+    EXPECT_TRUE(model->handleKey(ClipboardListModel::Key::returnKey));
+    EXPECT_TRUE(model->handleKey(ClipboardListModel::Key::forwardDelete));
+    EXPECT_EQ(pasteboard.ownWrites, 0);
+    EXPECT_EQ(panel.dismissals, 0);
+}
+
+TEST_F(ClipboardListModelTest, ClearHistoryKeepsPinnedEntries)
+{
+    load({entry("loose", 2), entry("pinned", 1, true)});
+    QSignalSpy results(model.get(), &ClipboardListModel::resultsChanged);
+    model->clearHistory();
+    EXPECT_EQ(titles(model->results()), QStringList{"pinned"});
+    EXPECT_EQ(model->historyCount(), 1);
+    EXPECT_EQ(results.count(), 1);
+    model->togglePin(model->results().first());
+    EXPECT_FALSE(service->items().first().pinned);
+}
