@@ -1,5 +1,6 @@
 #include "App/PlatformSetup.h"
 
+#include "Platform/ActiveApplication.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
 #include "Platform/Linux/JsonFileDefaults.h"
@@ -7,13 +8,25 @@
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
+#include "Platform/Linux/QtPasteboard.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11HotKeys.h"
+#include "Services/ClipboardService.h"
 #include "Services/ShortcutService.h"
 
 #include <QCoreApplication>
+
+namespace {
+
+// Until the desktop's active-window watch is installed, the frontmost application is unknown.
+class UnknownActiveApplication final : public ActiveApplication {
+public:
+    std::optional<Info> frontmost() const override { return std::nullopt; }
+};
+
+} // namespace
 
 struct PlatformSetup::Backends {
     QtClock clock;
@@ -26,6 +39,8 @@ struct PlatformSetup::Backends {
     QtBeep beep;
     QtNetwork network{clock};
     X11HotKeys hotKeys{X11Connection::shared()};
+    QtPasteboard pasteboard;
+    UnknownActiveApplication activeApplication;
 };
 
 PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
@@ -40,6 +55,8 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
     Platform::install<Beep>(&backends_->beep);
     Platform::install<Network>(&backends_->network);
     Platform::install<HotKeys>(&backends_->hotKeys);
+    Platform::install<Pasteboard>(&backends_->pasteboard);
+    Platform::install<ActiveApplication>(&backends_->activeApplication);
 }
 
 PlatformSetup::~PlatformSetup()
@@ -50,4 +67,7 @@ PlatformSetup::~PlatformSetup()
 void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
 {
     steps.startShortcuts = [] { ShortcutService::shared().start(); };
+    steps.startClipboard = [] { ClipboardService::shared().start(); };
+    // The emptied history must be on disk before the process ends; flushWrites waits for it.
+    steps.clearClipboardForQuit = [] { ClipboardService::shared().clear(false); };
 }
