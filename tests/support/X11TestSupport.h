@@ -89,10 +89,12 @@ public:
         std::free(t);
         return r;
     }
-    QList<QRect> inputShape(xcb_window_t w) const
+    QList<QRect> inputShape(xcb_window_t w) const { return shape(w, XCB_SHAPE_SK_INPUT); }
+    QList<QRect> boundingShape(xcb_window_t w) const { return shape(w, XCB_SHAPE_SK_BOUNDING); }
+    QList<QRect> shape(xcb_window_t w, xcb_shape_kind_t kind) const
     {
         QList<QRect> out;
-        auto* r = xcb_shape_get_rectangles_reply(c_, xcb_shape_get_rectangles(c_, w, XCB_SHAPE_SK_INPUT), nullptr);
+        auto* r = xcb_shape_get_rectangles_reply(c_, xcb_shape_get_rectangles(c_, w, kind), nullptr);
         if (!r)
             return out;
         const xcb_rectangle_t* rects = xcb_shape_get_rectangles_rectangles(r);
