@@ -24,8 +24,6 @@ constexpr int kArmedWindowWidth = 680;
 constexpr int kArmedWindowHeight = 380;
 constexpr int kMaxWindowWidth = 900;
 constexpr int kMaxWindowHeight = 700;
-constexpr double kCatchAreaWidth = 560;
-constexpr double kCatchAreaHeight = 380;
 
 } // namespace
 
@@ -81,7 +79,7 @@ void NotchController::start()
         applyWindowSize(desiredWindowSize());
     }
     panel_->orderFrontRegardless();
-    panel_->setInteractiveSize(hitTestSize());
+    panel_->setInteractiveSize(viewModel_.catchAreaSize());
     updateWindowSize();
 
     observeGeometry();
@@ -106,7 +104,8 @@ void NotchController::applyGeometry()
 {
     if (!panel_)
         return;
-    panel_->setInteractiveSize(hitTestSize());
+    // The pointer area is where drops can land too: an X11 drag finds its target through it.
+    panel_->setInteractiveSize(viewModel_.catchAreaSize());
     updateWindowSize();
 }
 
@@ -171,14 +170,6 @@ QSize NotchController::desiredWindowSize() const
         h = std::max(h, kArmedWindowHeight);
     }
     return {std::min(w, kMaxWindowWidth), std::min(h, kMaxWindowHeight)};
-}
-
-QSizeF NotchController::hitTestSize() const
-{
-    const QSizeF size = viewModel_.interactionSize();
-    if (!viewModel_.isDragCatchArmed())
-        return size;
-    return {std::max(size.width(), kCatchAreaWidth), std::max(size.height(), kCatchAreaHeight)};
 }
 
 void NotchController::applyWindowSize(QSize size)

@@ -73,9 +73,6 @@ public:
     std::optional<Screens::Screen> currentScreen() const { return currentScreen_; }
 
     QSize desiredWindowSize() const;
-    // The panel's pointer area: the interaction size, grown to the drop area while a drag is armed,
-    // because a drag finds its target through that area.
-    QSizeF hitTestSize() const;
 
 private:
     void openByHover() override;

@@ -18,6 +18,8 @@ constexpr double kRoutingBaseHeight = 104;
 constexpr double kOpenWidth = 588;
 constexpr double kWatchdogPeriod = 0.1;
 constexpr double kRoutingGrace = 0.17;
+constexpr double kCatchAreaWidth = 560;
+constexpr double kCatchAreaHeight = 380;
 
 } // namespace
 
@@ -97,6 +99,14 @@ QSizeF NotchViewModel::interactionSize() const
         return {0, 0};
     const QSizeF idle = idleSize();
     return {std::max(content.width(), idle.width() + 14), std::max(content.height(), idle.height() + 5)};
+}
+
+QSizeF NotchViewModel::catchAreaSize() const
+{
+    const QSizeF size = interactionSize();
+    if (!isDragCatchArmed_)
+        return size;
+    return {std::max(size.width(), kCatchAreaWidth), std::max(size.height(), kCatchAreaHeight)};
 }
 
 // MARK: notification

@@ -56,6 +56,9 @@ public:
     QSizeF idleSize() const;
     QSizeF contentSize() const;
     QSizeF interactionSize() const;
+    // Where a file drag can land: the interaction area, at least 560 × 380 while a drag is armed, so
+    // that the drag finds the panel well below and beside the notch.
+    QSizeF catchAreaSize() const;
     // The band at the top that the camera housing or the menu bar takes.
     double topInset() const;
 

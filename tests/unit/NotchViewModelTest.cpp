@@ -345,3 +345,14 @@ TEST_F(NotchFixture, HoverOpenMovesThePanelToThePointersDisplay)
     EXPECT_EQ(controller().currentScreen()->id, 2u);
     EXPECT_EQ(frame().center().x(), kRight.center().x());
 }
+
+TEST_F(ViewModel, CatchAreaWhileArmed)
+{
+    EXPECT_EQ(vm.catchAreaSize(), vm.interactionSize());
+    vm.setDragCatch(true);
+    EXPECT_EQ(vm.catchAreaSize(), QSizeF(560, 380));
+    settings.setShowAutomatically(false);
+    EXPECT_EQ(vm.catchAreaSize(), QSizeF(560, 380)) << "a hidden notch still catches drags";
+    vm.beginRouting({VarekModule::assets, VarekModule::projects, VarekModule::imageInfo, VarekModule::audioInfo});
+    EXPECT_EQ(vm.catchAreaSize(), QSizeF(666, 380));
+}

@@ -21,7 +21,6 @@ public:
     void giveBack();
 
     xcb_window_t focusedWindow();
-    xcb_window_t remembered() const { return remembered_; }
 
 private:
     xcb_timestamp_t eventTime();

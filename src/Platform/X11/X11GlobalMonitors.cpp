@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <xcb/xinput.h>
 
@@ -105,7 +106,7 @@ bool X11GlobalMonitors::eventFilter(QObject* watched, QEvent* event)
     // A key press reaches the window first and its focus widget after: look at the window's copy only.
     if (event->type() == QEvent::KeyPress && watched->isWindowType() && keyHandler_) {
         const auto* key = static_cast<const QKeyEvent*>(event);
-        return keyHandler_(KeyDown{quintptr(watched), key->key()});
+        return keyHandler_(KeyDown{quintptr(static_cast<QWindow*>(watched)), key->key()});
     }
     return false;
 }
