@@ -7,18 +7,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 
-#include <cstdio>
+#include "HelperOutput.h"
 
 namespace {
-
-void say(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 class LogWindow final : public QWidget {
 protected:
@@ -32,10 +25,7 @@ protected:
         say(QStringLiteral("key %1").arg(e->text().isEmpty() ? QString::number(e->key()) : e->text()));
     }
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(40, 90, 160)); }
-    void showEvent(QShowEvent*) override
-    {
-        QTimer::singleShot(0, this, [this] { say(QStringLiteral("ready %1").arg(winId())); });
-    }
+    void showEvent(QShowEvent*) override { announceReady(this); }
 };
 
 } // namespace

@@ -8,19 +8,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
-#include <cstdio>
+#include "HelperOutput.h"
 
 namespace {
-
-void say(const QString& line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
 
 class DragWindow final : public QWidget {
 public:
@@ -41,10 +34,7 @@ protected:
         say(QStringLiteral("drag ended %1").arg(int(action)));
     }
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(160, 90, 40)); }
-    void showEvent(QShowEvent*) override
-    {
-        QTimer::singleShot(0, this, [this] { say(QStringLiteral("ready %1").arg(winId())); });
-    }
+    void showEvent(QShowEvent*) override { announceReady(this); }
 
 private:
     QPoint start_;
