@@ -13,3 +13,10 @@ Beep& Beep::shared() { return Platform::get<Beep>(); }
 
 #include "Platform/ActiveApplication.h"
 ActiveApplication& ActiveApplication::shared() { return Platform::get<ActiveApplication>(); }
+
+#include "Platform/DragPasteboard.h"
+#include "Platform/GlobalMonitors.h"
+#include "Platform/PanelWindow.h"
+DragPasteboard& DragPasteboard::shared() { return Platform::get<DragPasteboard>(); }
+GlobalMonitors& GlobalMonitors::shared() { return Platform::get<GlobalMonitors>(); }
+PanelWindow& PanelWindow::shared() { return Platform::get<PanelWindow>(); }

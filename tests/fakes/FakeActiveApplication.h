@@ -2,14 +2,14 @@
 
 #include "Platform/ActiveApplication.h"
 
-// The frontmost application is whatever the test sets; activate() also sends the activation notice.
+// The frontmost application as the test sets it; activate() also reports another regular application.
 class FakeActiveApplication final : public ActiveApplication {
 public:
     std::optional<Info> frontmost() const override { return current; }
 
-    void activate(const Info& app)
+    void activate(std::optional<Info> app = Info{QStringLiteral("org.example.Other"), QStringLiteral("Other")})
     {
-        current = app;
+        current = std::move(app);
         Q_EMIT otherApplicationActivated();
     }
 

@@ -3,7 +3,9 @@
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QWindow>
 
+#include <xcb/shape.h>
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
 #include "Platform/X11/XcbXkb.h"
@@ -83,6 +85,8 @@ void X11Connection::queryExtensions()
         if (v)
             xfixesFirstEvent_ = ext->first_event;
     }
+    if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_shape_id))
+        hasShape_ = ext->present;
     if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xkb_id);
         ext && ext->present) {
         auto v = reply(xcb_xkb_use_extension_reply(connection_, xcb_xkb_use_extension(connection_, 1, 0), nullptr));
@@ -101,6 +105,38 @@ xcb_atom_t X11Connection::atom(const char* name)
     const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     atoms_.insert(key, a);
     return a;
+}
+
+void X11Connection::addRootEventMask(uint32_t mask)
+{
+    if (!connection_ || (rootEventMask_ & mask) == mask)
+        return;
+    rootEventMask_ |= mask;
+    xcb_change_window_attributes(connection_, root(), XCB_CW_EVENT_MASK, &rootEventMask_);
+    xcb_flush(connection_);
+}
+
+bool X11Connection::hasWindowManager()
+{
+    if (!connection_)
+        return false;
+    const QByteArray name = "WM_S" + QByteArray::number(screenNumber_);
+    auto r = reply(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom(name.constData())),
+                                                 nullptr));
+    return r && r->owner != XCB_WINDOW_NONE;
+}
+
+bool X11Connection::isOwnWindow(xcb_window_t window)
+{
+    if (window == XCB_WINDOW_NONE)
+        return false;
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (const QWindow* w : windows) {
+        // handle() first: winId() would create a native window for one that has none.
+        if (w->handle() && w->winId() == window)
+            return true;
+    }
+    return false;
 }
 
 int X11Connection::addEventFilter(EventFilter filter)

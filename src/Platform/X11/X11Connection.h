@@ -43,6 +43,16 @@ public:
     uint8_t xfixesFirstEvent() const { return xfixesFirstEvent_; }
     bool hasXkb() const { return xkbFirstEvent_ != 0; }
     uint8_t xkbFirstEvent() const { return xkbFirstEvent_; }
+    bool hasShape() const { return hasShape_; }
+
+    // Adds events to what this connection selects on the root window. One client has one mask per
+    // window, so every backend goes through here instead of replacing the mask.
+    void addRootEventMask(uint32_t mask);
+
+    // Whether a window manager runs (someone owns WM_S<n>).
+    bool hasWindowManager();
+    // The top-level windows of this program (created Qt windows).
+    static bool isOwnWindow(xcb_window_t window);
 
     int addEventFilter(EventFilter filter);
     void removeEventFilter(int id);
@@ -67,6 +77,8 @@ private:
     uint8_t xinputOpcode_ = 0;
     uint8_t xfixesFirstEvent_ = 0;
     uint8_t xkbFirstEvent_ = 0;
+    bool hasShape_ = false;
+    uint32_t rootEventMask_ = 0;
     int nextFilterId_ = 1;
     std::map<int, EventFilter> filters_;
     xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;

@@ -1,0 +1,64 @@
+#pragma once
+
+// The notch panel on the real X11 backends, for the x11 suite: a fresh controller over private
+// preferences, the real clock, and an Application whose deactivate hands the keyboard back.
+
+#include "FakePlatform.h"
+#include "MemoryDefaults.h"
+#include "Notch/NotchController.h"
+#include "Notch/NotchPanel.h"
+#include "Platform/Linux/QtClock.h"
+#include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11Focus.h"
+#include "Platform/X11/X11ActiveApplication.h"
+#include "Platform/X11/X11DragPasteboard.h"
+#include "Platform/X11/X11GlobalMonitors.h"
+#include "Platform/X11/X11PanelBackends.h"
+#include "Platform/X11/X11PanelWindow.h"
+#include "Platform/X11/X11Screens.h"
+#include "Services/SettingsStore.h"
+
+#include <QWindow>
+
+#include <memory>
+
+class FocusReturningApplication final : public Application {
+public:
+    Policy activationPolicy() const override { return Policy::Accessory; }
+    void setActivationPolicy(Policy) override {}
+    void activate() override {}
+    void deactivate() override
+    {
+        if (X11Focus* f = X11Focus::shared())
+            f->giveBack();
+    }
+    void terminate() override {}
+};
+
+struct RealPanel {
+    RealPanel()
+        : settings(defaults),
+          backends(*X11Connection::shared()),
+          controller(NotchEnvironment{settings, clock, backends.screens(), backends.monitors(),
+                                      backends.dragPasteboard(), backends.activeApplication(), application, haptics,
+                                      backends.panelWindow()})
+    {
+    }
+
+    NotchController& started()
+    {
+        controller.start();
+        return controller;
+    }
+    NotchPanel& panel() { return *controller.panel(); }
+    xcb_window_t window() { return xcb_window_t(panel().winId()); }
+    NotchViewModel& vm() { return controller.viewModel(); }
+
+    MemoryDefaults defaults;
+    SettingsStore settings;
+    QtClock clock;
+    FakeHaptics haptics;
+    FocusReturningApplication application;
+    X11PanelBackends backends;
+    NotchController controller;
+};
