@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The program's logo and application icon, from its own resources.
+namespace Brand {
+
+// The "Logo" picture, looked up once per process; none when no folder has a readable one.
+const std::optional<QImage>& logo();
+
+// The first readable "<name>.png" in `folders`, in order.
+std::optional<QImage> image(const QString& name, const QStringList& folders);
+// The same in the program's folders: its compiled-in resources (":/"), then the installed data folders
+// ("quillbay" under each XDG data folder), then the folder of the executable.
+std::optional<QImage> image(const QString& name);
+QStringList searchFolders();
+
+// The application's icon: the themed "quillbay" icon when installed, else the compiled-in one.
+QIcon applicationIcon();
+
+} // namespace Brand

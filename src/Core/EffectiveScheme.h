@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Core/AppearancePreference.h"
+#include "Platform/Appearance.h"
+
+#include <QObject>
+
+#include <optional>
+
+class QWidget;
+class SettingsStore;
+
+// The scheme the program draws in: the user's appearance setting, or for `system` the desktop's scheme.
+// Views ask EffectiveScheme::of(widget), which also honours a scheme forced on the widget or one of its
+// ancestors (the panel, a window, a preview); when the effective scheme changes every widget repaints.
+class EffectiveScheme final : public QObject {
+    Q_OBJECT
+
+public:
+    EffectiveScheme(SettingsStore& settings, Appearance& appearance, QObject* parent = nullptr);
+
+    // Built on SettingsStore::shared() and Appearance::shared() on first use.
+    static EffectiveScheme& shared();
+
+    ColorScheme scheme() const { return scheme_; }
+
+    // system → the desktop's scheme; light and dark force theirs.
+    static ColorScheme resolve(AppearancePreference preference, ColorScheme system);
+
+    // The scheme `widget` draws in: the nearest forced scheme on it or an ancestor, else shared().
+    static ColorScheme of(const QWidget* widget);
+    // Forces (or with none, releases) a scheme on `widget` and everything inside it, and repaints them.
+    static void setOverride(QWidget* widget, std::optional<ColorScheme> scheme);
+    static std::optional<ColorScheme> overrideOf(const QWidget* widget);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void recompute();
+
+    SettingsStore& settings_;
+    Appearance& appearance_;
+    ColorScheme scheme_;
+};

@@ -1,0 +1,45 @@
+#include "Core/Gradient.h"
+
+#include <algorithm>
+
+namespace {
+
+QPointF place(const QRectF& box, QPointF unit)
+{
+    return {box.left() + unit.x() * box.width(), box.top() + unit.y() * box.height()};
+}
+
+} // namespace
+
+LinearGradient LinearGradient::evenlySpaced(const QList<QColor>& colors, QPointF start, QPointF end)
+{
+    LinearGradient g;
+    g.start = start;
+    g.end = end;
+    const qsizetype n = colors.size();
+    for (qsizetype i = 0; i < n; ++i)
+        g.stops.append({n == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(n - 1), colors[i]});
+    return g;
+}
+
+QLinearGradient LinearGradient::in(const QRectF& box) const
+{
+    QLinearGradient g(place(box, start), place(box, end));
+    g.setStops(stops);
+    return g;
+}
+
+QRadialGradient RadialGradient::in(const QRectF& box) const
+{
+    const QPointF c = place(box, centre);
+    const double outer = std::max(endRadius, 1e-6);
+    QRadialGradient g(c, outer, c, std::clamp(startRadius, 0.0, outer));
+    g.setStops(stops);
+    return g;
+}
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
+    return color;
+}

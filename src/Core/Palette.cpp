@@ -1,0 +1,67 @@
+#include "Core/Palette.h"
+
+#include <array>
+
+namespace Palette {
+
+namespace {
+
+QColor rgb(float r, float g, float b, float a = 1.0f)
+{
+    return QColor::fromRgbF(r, g, b, a);
+}
+
+} // namespace
+
+QColor white(double opacity)
+{
+    return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity));
+}
+
+QColor black(double opacity)
+{
+    return QColor::fromRgbF(0, 0, 0, static_cast<float>(opacity));
+}
+
+ColorPair tone(Tone t)
+{
+    switch (t) {
+    case Tone::strong: return {white(0.95), black(0.88)};
+    case Tone::medium: return {white(0.6), black(0.5)};
+    case Tone::faint: return {white(0.36), black(0.3)};
+    }
+    return {white(0.95), black(0.88)};
+}
+
+QColor tone(Tone t, ColorScheme scheme)
+{
+    return tone(t).on(scheme);
+}
+
+ColorPair hoverTint()
+{
+    return {rgb(1.0f, 0.898f, 0.965f, 0.115f), rgb(0.184f, 0.055f, 0.145f, 0.08f)};
+}
+
+ColorPair semantic(Semantic role)
+{
+    static const std::array<ColorPair, 9> table{{
+        {white(0.85), black(0.85)},                                      // primary
+        {white(0.55), black(0.5)},                                       // secondary
+        {white(0.25), black(0.26)},                                      // tertiary
+        {white(0.1), black(0.1)},                                        // quaternary
+        {white(0.1), black(0.1)},                                        // separator
+        {rgb(1.0f, 0.271f, 0.227f), rgb(1.0f, 0.231f, 0.188f)},          // red
+        {rgb(1.0f, 0.624f, 0.039f), rgb(1.0f, 0.584f, 0.0f)},            // orange
+        {rgb(0.188f, 0.82f, 0.345f), rgb(0.204f, 0.78f, 0.349f)},        // green
+        {rgb(0.039f, 0.518f, 1.0f), rgb(0.0f, 0.478f, 1.0f)},            // accent
+    }};
+    return table[static_cast<size_t>(role)];
+}
+
+QColor semantic(Semantic role, ColorScheme scheme)
+{
+    return semantic(role).on(scheme);
+}
+
+} // namespace Palette

@@ -1,0 +1,8 @@
+#include "Platform/Appearance.h"
+
+#include "Platform/Facility.h"
+
+Appearance& Appearance::shared()
+{
+    return Platform::get<Appearance>();
+}
