@@ -33,6 +33,7 @@ public:
             f->giveBack();
     }
     void terminate() override {}
+    bool isTerminating() const override { return false; }
 };
 
 struct RealPanel {
