@@ -67,6 +67,10 @@ int AppDelegate::runApplication(int argc, char** argv)
     if (!instance.acquire())
         return 0;
 
+    if (!PlatformSetup::available()) {
+        qWarning("Quillbay needs an X11 display.");
+        return 1;
+    }
     PlatformSetup platform;
     TerminationSignals signals([] { Application::shared().terminate(); });
 

@@ -1,10 +1,11 @@
 #include "App/PlatformSetup.h"
 
-#include "Platform/ActiveApplication.h"
+#include "Notch/NotchController.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
 #include "Platform/Linux/JsonFileDefaults.h"
 #include "Platform/Linux/LinuxApplication.h"
+#include "Platform/Linux/PortalAppearance.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
@@ -12,23 +13,17 @@
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/X11Focus.h"
 #include "Platform/X11/X11HotKeys.h"
+#include "Platform/X11/X11PanelBackends.h"
 #include "Services/ClipboardService.h"
 #include "Services/ShortcutService.h"
 
 #include <QCoreApplication>
 
-namespace {
-
-// Until the desktop's active-window watch is installed, the frontmost application is unknown.
-class UnknownActiveApplication final : public ActiveApplication {
-public:
-    std::optional<Info> frontmost() const override { return std::nullopt; }
-};
-
-} // namespace
-
 struct PlatformSetup::Backends {
+    explicit Backends(X11Connection& x11) : panel(x11) {}
+
     QtClock clock;
     ThreadPoolBackground background;
     JsonFileDefaults defaults{JsonFileDefaults::defaultPath()};
@@ -40,10 +35,17 @@ struct PlatformSetup::Backends {
     QtNetwork network{clock};
     X11HotKeys hotKeys{X11Connection::shared()};
     QtPasteboard pasteboard;
-    UnknownActiveApplication activeApplication;
+    PortalAppearance appearance;
+    // Screens, pointer and drag watching, the active window and the panel window's shapes.
+    X11PanelBackends panel;
 };
 
-PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
+bool PlatformSetup::available()
+{
+    return X11Connection::shared() != nullptr;
+}
+
+PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connection::shared()))
 {
     Platform::install<Clock>(&backends_->clock);
     Platform::install<Background>(&backends_->background);
@@ -56,7 +58,12 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>())
     Platform::install<Network>(&backends_->network);
     Platform::install<HotKeys>(&backends_->hotKeys);
     Platform::install<Pasteboard>(&backends_->pasteboard);
-    Platform::install<ActiveApplication>(&backends_->activeApplication);
+    Platform::install<Appearance>(&backends_->appearance);
+    backends_->panel.install();
+    backends_->application.setFocusReturner([] {
+        if (X11Focus* focus = X11Focus::shared())
+            focus->giveBack();
+    });
 }
 
 PlatformSetup::~PlatformSetup()
@@ -66,6 +73,7 @@ PlatformSetup::~PlatformSetup()
 
 void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
 {
+    steps.startPanel = [] { NotchController::shared().start(); };
     steps.startShortcuts = [] { ShortcutService::shared().start(); };
     steps.startClipboard = [] { ClipboardService::shared().start(); };
     // The emptied history must be on disk before the process ends; flushWrites waits for it.

@@ -7,6 +7,9 @@
 // The one place that chooses the real backend of every facility and installs it for the process.
 class PlatformSetup {
 public:
+    // The program needs an X11 display (native, or XWayland).
+    static bool available();
+
     PlatformSetup();
     ~PlatformSetup();
 
