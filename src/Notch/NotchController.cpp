@@ -1,5 +1,6 @@
 #include "Notch/NotchController.h"
 
+#include "Core/Motion.h"
 #include "Notch/NotchMetrics.h"
 #include "Notch/NotchPanel.h"
 #include "Platform/ActiveApplication.h"
@@ -68,7 +69,7 @@ void NotchController::start()
     PanelControl::install(this);
 
     const std::optional<Screens::Screen> screen = env_.screens.underPointer();
-    viewModel_.setMetrics(screen ? NotchMetrics::measure(*screen) : NotchMetrics{});
+    Motion::withoutAnimation([&] { viewModel_.setMetrics(screen ? NotchMetrics::measure(*screen) : NotchMetrics{}); });
 
     panel_ = std::make_unique<NotchPanel>(env_.panelWindow);
     if (contentViewFactory_)
@@ -211,7 +212,7 @@ void NotchController::follow(const Screens::Screen& screen)
     // A change of display places the window directly, without the grow-then-shrink rule.
     applyWindowSize(desiredWindowSize());
     if (!(metrics == viewModel_.metrics()))
-        viewModel_.setMetrics(metrics, NotchViewModel::Animation::quick);
+        Motion::withAnimation(Motion::quick(), [&] { viewModel_.setMetrics(metrics); });
 }
 
 void NotchController::screenParametersChanged()

@@ -1,5 +1,6 @@
 #include "Notch/NotchViewModel.h"
 
+#include "Core/Motion.h"
 #include "Notch/NotchHoverRequests.h"
 #include "Platform/Feedback.h"
 #include "Platform/Screens.h"
@@ -111,14 +112,6 @@ QSizeF NotchViewModel::catchAreaSize() const
 
 // MARK: notification
 
-void NotchViewModel::animated(Animation animation, const std::function<void()>& changes)
-{
-    const Animation outer = animation_;
-    animation_ = animation;
-    changes();
-    animation_ = outer;
-}
-
 void NotchViewModel::sizeInputsChanged()
 {
     Q_EMIT contentSizeChanged();
@@ -153,19 +146,16 @@ void NotchViewModel::setHoveredDropZone(std::optional<VarekModule> m)
 void NotchViewModel::setDragCatchArmed(bool a) { QB_ASSIGN(isDragCatchArmed_, a, isDragCatchArmedChanged, true); }
 void NotchViewModel::setOpenedByHover(bool v) { QB_ASSIGN(openedByHover_, v, openedByHoverChanged, false); }
 
-void NotchViewModel::setMetrics(const NotchMetrics& m, Animation animation)
-{
-    animated(animation, [&] { QB_ASSIGN(metrics_, m, metricsChanged, true); });
-}
+void NotchViewModel::setMetrics(const NotchMetrics& m) { QB_ASSIGN(metrics_, m, metricsChanged, true); }
 
 void NotchViewModel::setDropZoneFrames(const QHash<VarekModule, QRectF>& frames)
 {
     QB_ASSIGN(dropZoneFrames_, frames, dropZoneFramesChanged, false);
 }
 
-void NotchViewModel::setRequestedContentHeight(std::optional<double> h, Animation animation)
+void NotchViewModel::setRequestedContentHeight(std::optional<double> h)
 {
-    animated(animation, [&] { QB_ASSIGN(requestedContentHeight_, h, requestedContentHeightChanged, true); });
+    QB_ASSIGN(requestedContentHeight_, h, requestedContentHeightChanged, true);
 }
 
 #undef QB_ASSIGN
@@ -178,7 +168,7 @@ void NotchViewModel::collapse()
     setOpenedByHover(false);
     if (phase_ == Phase::idle)
         return;
-    animated(Animation::panel, [this] {
+    Motion::withAnimation(Motion::panel(), [this] {
         setPhase(Phase::idle);
         setSelection(std::nullopt);
         setRequestedContentHeight(std::nullopt);
@@ -198,9 +188,11 @@ void NotchViewModel::expand(std::optional<VarekModule> module, bool hoverInitiat
                                                                                        topInset() - kBottomPadding))
                                               : std::nullopt);
     }
-    setDropTargets({});
-    setHoveredDropZone(std::nullopt);
-    animated(Animation::panel, [&] {
+    Motion::withoutAnimation([this] {
+        setDropTargets({});
+        setHoveredDropZone(std::nullopt);
+    });
+    Motion::withAnimation(Motion::panel(), [&] {
         setPhase(Phase::expanded);
         setSelection(module);
     });
@@ -211,20 +203,20 @@ void NotchViewModel::expand(std::optional<VarekModule> module, bool hoverInitiat
 void NotchViewModel::select(VarekModule module)
 {
     setRequestedContentHeight(std::max(0.0, contentSize().height() - topInset() - kBottomPadding));
-    animated(Animation::panel, [&] { setSelection(module); });
+    Motion::withAnimation(Motion::panel(), [&] { setSelection(module); });
     haptic();
 }
 
 void NotchViewModel::backToSelector()
 {
-    animated(Animation::panel, [this] { setSelection(std::nullopt); });
+    Motion::withAnimation(Motion::panel(), [this] { setSelection(std::nullopt); });
 }
 
 void NotchViewModel::pointerEntered()
 {
     if (phase_ != Phase::idle || isDragCatchArmed_)
         return;
-    animated(Animation::snap, [this] { setPhase(Phase::hover); });
+    Motion::withAnimation(Motion::snap(), [this] { setPhase(Phase::hover); });
     scheduleHoverOpen();
 }
 
@@ -232,7 +224,7 @@ void NotchViewModel::pointerExited()
 {
     hoverOpenTask_.cancel();
     if (phase_ == Phase::hover) {
-        animated(Animation::snap, [this] { setPhase(Phase::idle); });
+        Motion::withAnimation(Motion::snap(), [this] { setPhase(Phase::idle); });
     } else if (phase_ == Phase::expanded && openedByHover_) {
         if (hoverRequests_)
             hoverRequests_->startHoverDismissWatch();
@@ -303,7 +295,7 @@ void NotchViewModel::beginRouting(const VarekModuleList& targets)
     if (targets == dropTargets_)
         return;
     const bool wasExpanded = phase_ == Phase::expanded;
-    animated(Animation::panel, [&] {
+    Motion::withAnimation(Motion::panel(), [&] {
         setDropTargets(targets);
         setSelection(std::nullopt);
         setRequestedContentHeight(std::nullopt);
@@ -325,7 +317,7 @@ void NotchViewModel::updateRouting(QPointF point)
     }
     if (zone == hoveredDropZone_)
         return;
-    animated(Animation::quick, [&] { setHoveredDropZone(zone); });
+    Motion::withAnimation(Motion::quick(), [&] { setHoveredDropZone(zone); });
     if (zone)
         haptic();
 }
@@ -346,8 +338,8 @@ void NotchViewModel::endRouting(bool keepOpen)
     routingExitTask_.cancel();
     if (dropTargets_.isEmpty())
         return;
-    setDropZoneFrames({});
-    animated(Animation::panel, [&] {
+    Motion::withoutAnimation([this] { setDropZoneFrames({}); });
+    Motion::withAnimation(Motion::panel(), [&] {
         setDropTargets({});
         setHoveredDropZone(std::nullopt);
         if (!keepOpen && phase_ != Phase::idle)

@@ -10,7 +10,6 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include <functional>
 #include <optional>
 
 class Haptics;
@@ -26,9 +25,6 @@ class NotchViewModel final : public QObject {
 
 public:
     enum class Phase { idle, hover, expanded };
-    // The motion preset a change is made under, readable from the change's signals. A change made
-    // outside any of them shows at once.
-    enum class Animation { none, snap, panel, quick };
 
     NotchViewModel(SettingsStore& settings, Clock& clock, Screens& screens, Haptics& haptics,
                    QObject* parent = nullptr);
@@ -45,13 +41,14 @@ public:
     bool openedByHover() const { return openedByHover_; }
     bool isDragCatchArmed() const { return isDragCatchArmed_; }
     std::optional<double> requestedContentHeight() const { return requestedContentHeight_; }
-    Animation currentAnimation() const { return animation_; }
 
-    // Written by neighbours: the controller (metrics, openedByHover) and the root view (frames, height).
-    void setMetrics(const NotchMetrics& metrics, Animation animation = Animation::none);
+    // Written by neighbours: the controller (metrics, openedByHover) and the root view (frames, height),
+    // under the Motion transaction they choose. The operations below make their changes under their
+    // own presets (Motion::withAnimation), so the views animate them together.
+    void setMetrics(const NotchMetrics& metrics);
     void setOpenedByHover(bool value);
     void setDropZoneFrames(const QHash<VarekModule, QRectF>& frames);
-    void setRequestedContentHeight(std::optional<double> height, Animation animation = Animation::none);
+    void setRequestedContentHeight(std::optional<double> height);
 
     QSizeF idleSize() const;
     QSizeF contentSize() const;
@@ -91,7 +88,6 @@ Q_SIGNALS:
     void interactionSizeChanged();
 
 private:
-    void animated(Animation animation, const std::function<void()>& changes);
     void sizeInputsChanged();
     void haptic();
     void scheduleHoverOpen();
@@ -122,5 +118,4 @@ private:
     std::optional<double> requestedContentHeight_;
 
     bool watchdogNoButtonBefore_ = false;
-    Animation animation_ = Animation::none;
 };

@@ -70,6 +70,13 @@ public:
         release(button);
     }
 
+    bool viewable(xcb_window_t w) const
+    {
+        auto* r = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(r);
+        return v;
+    }
     bool overrideRedirect(xcb_window_t w) const
     {
         auto* r = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);

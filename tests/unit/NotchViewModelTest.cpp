@@ -1,3 +1,4 @@
+#include "Core/Motion.h"
 #include "NotchFixture.h"
 
 #include <QSignalSpy>
@@ -183,17 +184,25 @@ TEST_F(ViewModel, HapticsOnOpeningAndOnChoosing)
     EXPECT_EQ(haptics.count, 4);
 }
 
-TEST_F(ViewModel, TransitionsCarryTheirPreset)
+TEST_F(ViewModel, ChangesCarryTheirPreset)
 {
-    using A = NotchViewModel::Animation;
-    QList<A> seen;
-    QObject::connect(&vm, &NotchViewModel::phaseChanged, [&] { seen.append(vm.currentAnimation()); });
+    using A = std::optional<Motion::Animation>;
+    QList<A> phases, zones, targets;
+    QObject::connect(&vm, &NotchViewModel::phaseChanged, [&] { phases.append(Motion::currentAnimation()); });
+    QObject::connect(&vm, &NotchViewModel::hoveredDropZoneChanged, [&] { zones.append(Motion::currentAnimation()); });
+    QObject::connect(&vm, &NotchViewModel::dropTargetsChanged, [&] { targets.append(Motion::currentAnimation()); });
     vm.pointerEntered();
     vm.pointerExited();
-    vm.expand(std::nullopt, false);
+    vm.beginRouting({VarekModule::assets});
+    vm.setDropZoneFrames({{VarekModule::assets, QRectF(0, 0, 10, 10)}});
+    vm.updateRouting({5, 5});
+    Motion::withAnimation(Motion::glide(), [&] { vm.expand(std::nullopt, false); });
     vm.collapse();
-    EXPECT_EQ(seen, (QList<A>{A::snap, A::snap, A::panel, A::panel}));
-    EXPECT_EQ(vm.currentAnimation(), A::none);
+    EXPECT_EQ(phases, (QList<A>{Motion::snap(), Motion::snap(), Motion::panel(), Motion::panel()}));
+    EXPECT_EQ(zones, (QList<A>{Motion::quick(), std::nullopt}))
+        << "opening clears the zones without animation, whatever transaction runs";
+    EXPECT_EQ(targets, (QList<A>{Motion::panel(), std::nullopt}));
+    EXPECT_EQ(Motion::currentAnimation(), std::nullopt);
 }
 
 TEST_F(ViewModel, CollapseWhileIdleOnlyCancelsTheHoverOpen)

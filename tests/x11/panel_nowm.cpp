@@ -54,7 +54,7 @@ TEST(PanelWithoutWindowManager, StaysOnTopIsCutToItsOutlineAndHandsTheKeysBack)
     p.started();
     Presses presses;
     p.panel().windowHandle()->installEventFilter(&presses);
-    ASSERT_TRUE(waitUntil([&] { return x.frame(p.window()) == QRect(811, 0, 298, 75); }));
+    ASSERT_TRUE(waitUntil([&] { return x.viewable(p.window()) && x.frame(p.window()) == QRect(811, 0, 298, 75); }));
 
     // The drawn outline stands in for the window's shape: only the notch shows.
     EXPECT_EQ(x.boundingShape(p.window()), QList<QRect>{QRect(46, 0, 206, 29)});

@@ -37,15 +37,16 @@ TEST(PanelWindow, ClicksReachThePanelOnlyInsideItsShape)
     p.panel().windowHandle()->installEventFilter(&rec);
 
     // Override-redirect, at the top centre: 206 × 29 interactive in a 298 × 75 window.
-    ASSERT_TRUE(waitUntil([&] { return x.frame(p.window()) == QRect(811, 0, 298, 75); }));
+    ASSERT_TRUE(waitUntil([&] { return x.viewable(p.window()) && x.frame(p.window()) == QRect(811, 0, 298, 75); }));
     EXPECT_TRUE(x.overrideRedirect(p.window()));
     EXPECT_EQ(x.inputShape(p.window()), QList<QRect>{QRect(46, 0, 206, 29)});
 
     x.click({960, 10});
     EXPECT_TRUE(waitUntil([&] { return rec.presses == 1; }));
     x.click({960, 50}); // inside the window, below its shape
+    EXPECT_TRUE(below.waitFor(QStringLiteral("press 1 960 50")));
     x.click({830, 10}); // inside the window, beside its shape
-    EXPECT_TRUE(waitUntil([&] { return below.lines().filter(QStringLiteral("press ")).size() == 2; }));
+    EXPECT_TRUE(below.waitFor(QStringLiteral("press 1 830 10")));
     EXPECT_EQ(rec.presses, 1);
 
     // Opened and closed again: the shape is small at once while the window shrinks later.

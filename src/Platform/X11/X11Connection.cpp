@@ -64,6 +64,8 @@ X11Connection::X11Connection(const char* display, QObject* parent) : QObject(par
 
 X11Connection::~X11Connection()
 {
+    for (xcb_generic_event_t* e : deferred_)
+        std::free(e);
     if (connection_)
         xcb_disconnect(connection_);
 }
@@ -185,23 +187,66 @@ void X11Connection::noteTime(const xcb_generic_event_t* e)
     }
 }
 
+xcb_timestamp_t X11Connection::serverTime()
+{
+    if (!connection_)
+        return XCB_CURRENT_TIME;
+    if (timeWindow_ == XCB_WINDOW_NONE) {
+        timeWindow_ = xcb_generate_id(connection_);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, timeWindow_, root(), -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    }
+    const xcb_atom_t marker = atom("_QUILLBAY_TIME");
+    // Appending nothing changes nothing, yet the server reports the change with its time.
+    xcb_change_property(connection_, XCB_PROP_MODE_APPEND, timeWindow_, marker, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(connection_);
+    while (xcb_generic_event_t* e = xcb_wait_for_event(connection_)) {
+        noteTime(e);
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && p->window == timeWindow_ && p->atom == marker) {
+            const xcb_timestamp_t time = p->time;
+            std::free(e);
+            if (!deferred_.empty())
+                QMetaObject::invokeMethod(this, &X11Connection::drain, Qt::QueuedConnection);
+            return time;
+        }
+        deferred_.push_back(e);
+    }
+    return lastTime_;
+}
+
+void X11Connection::dispatch(xcb_generic_event_t* e)
+{
+    // A filter may remove itself or others while running: walk a snapshot of the ids.
+    std::vector<int> ids;
+    ids.reserve(filters_.size());
+    for (const auto& [id, f] : filters_)
+        ids.push_back(id);
+    for (int id : ids) {
+        if (auto it = filters_.find(id); it != filters_.end())
+            it->second(e);
+    }
+    std::free(e);
+}
+
 void X11Connection::drain()
 {
     if (!connection_ || draining_)
         return;
     draining_ = true;
-    while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
-        noteTime(e);
-        // A filter may remove itself or others while running: walk a snapshot of the ids.
-        std::vector<int> ids;
-        ids.reserve(filters_.size());
-        for (const auto& [id, f] : filters_)
-            ids.push_back(id);
-        for (int id : ids) {
-            if (auto it = filters_.find(id); it != filters_.end())
-                it->second(e);
+    for (;;) {
+        // Events held back by serverTime() come first, in the order they arrived.
+        xcb_generic_event_t* e = nullptr;
+        if (!deferred_.empty()) {
+            e = deferred_.front();
+            deferred_.pop_front();
+        } else if ((e = xcb_poll_for_event(connection_))) {
+            noteTime(e);
+        } else {
+            break;
         }
-        std::free(e);
+        dispatch(e);
     }
     draining_ = false;
 }

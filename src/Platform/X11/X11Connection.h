@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -64,10 +65,15 @@ public:
 
     // X server time of the last event seen that carried one (for focus and selection requests).
     xcb_timestamp_t lastEventTime() const { return lastTime_; }
+    // The server's time now, from a property change of our own: later than every focus change made
+    // so far, so a focus request made with it is never ignored. Events that arrive meanwhile are
+    // dispatched by the next drain, never from inside this call.
+    xcb_timestamp_t serverTime();
 
 private:
     void queryExtensions();
     void noteTime(const xcb_generic_event_t* event);
+    void dispatch(xcb_generic_event_t* event);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_screen_t* screen_ = nullptr;
@@ -83,4 +89,6 @@ private:
     std::map<int, EventFilter> filters_;
     xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
     bool draining_ = false;
+    xcb_window_t timeWindow_ = XCB_WINDOW_NONE;
+    std::deque<xcb_generic_event_t*> deferred_;
 };

@@ -20,11 +20,12 @@ X11Focus* X11Focus::shared()
     return instance;
 }
 
-xcb_timestamp_t X11Focus::eventTime()
+xcb_timestamp_t X11Focus::requestTime()
 {
-    // The event that asked for the change may still be queued on our connection.
-    connection_.drain();
-    return connection_.lastEventTime();
+    // The time of the event that asked for the change is not enough: the window manager may have
+    // moved the focus since, with a later time, and the server ignores a request older than that.
+    // The server's time now is never older; it is a few milliseconds after the triggering event.
+    return connection_.serverTime();
 }
 
 xcb_window_t X11Focus::focusedWindow()
@@ -77,7 +78,7 @@ xcb_window_t X11Focus::clientOf(xcb_window_t window)
 
 void X11Focus::take(xcb_window_t window)
 {
-    const xcb_timestamp_t time = eventTime();
+    const xcb_timestamp_t time = requestTime();
     const xcb_window_t current = focusedWindow();
     // PointerRoot (1) and None name no window to return to.
     if (current != window && current > XCB_INPUT_FOCUS_POINTER_ROOT) {
@@ -103,7 +104,7 @@ void X11Focus::giveBack()
     if (!X11Connection::isOwnWindow(focusedWindow()))
         return;
     xcb_connection_t* c = connection_.connection();
-    const xcb_timestamp_t time = eventTime();
+    const xcb_timestamp_t time = requestTime();
     if (target != XCB_WINDOW_NONE && isViewable(target)) {
         if (connection_.hasWindowManager()) {
             xcb_client_message_event_t m;

@@ -23,7 +23,7 @@ public:
     xcb_window_t focusedWindow();
 
 private:
-    xcb_timestamp_t eventTime();
+    xcb_timestamp_t requestTime();
     xcb_window_t clientOf(xcb_window_t window);
     bool isViewable(xcb_window_t window);
 
