@@ -8,17 +8,6 @@
 
 #include <QPainter>
 
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, double t)
-{
-    const auto lerp = [t](float x, float y) { return static_cast<float>(x + (y - x) * t); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-                            lerp(a.alphaF(), b.alphaF()));
-}
-
-} // namespace
-
 GlyphButton::GlyphButton(const QString& symbol, const QString& help, bool isDestructive, std::function<void()> action,
                          QWidget* parent)
     : KitButton(parent), symbol_(symbol), destructive_(isDestructive)

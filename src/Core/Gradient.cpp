@@ -43,3 +43,10 @@ QColor withOpacity(QColor color, double opacity)
     color.setAlphaF(static_cast<float>(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
     return color;
 }
+
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    const auto lerp = [t](float x, float y) { return static_cast<float>(x + (y - x) * t); };
+    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
+                            lerp(a.alphaF(), b.alphaF()));
+}

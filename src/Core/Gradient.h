@@ -43,3 +43,5 @@ struct RadialGradient {
 
 // `color` at `opacity` times its own alpha.
 QColor withOpacity(QColor color, double opacity);
+// The straight blend from `a` (t = 0) to `b` (t = 1), alpha included.
+QColor mix(const QColor& a, const QColor& b, double t);

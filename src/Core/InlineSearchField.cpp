@@ -97,8 +97,7 @@ bool InlineSearchField::eventFilter(QObject* watched, QEvent* event)
 
 InlineSearchField::Look InlineSearchField::look(ColorScheme scheme, double focus)
 {
-    const bool dark = scheme == ColorScheme::dark;
-    return {dark ? QColor::fromRgbF(1.0f, 0.925f, 0.973f, 0.065f) : QColor::fromRgbF(0.184f, 0.055f, 0.145f, 0.045f),
+    return {Palette::restTint().on(scheme),
             withOpacity(Theme::accentVivid, 0.55 * focus), Palette::tone(Palette::Tone::faint, scheme),
             Palette::tone(Palette::Tone::strong, scheme)};
 }

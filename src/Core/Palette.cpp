@@ -43,6 +43,11 @@ ColorPair hoverTint()
     return {rgb(1.0f, 0.898f, 0.965f, 0.115f), rgb(0.184f, 0.055f, 0.145f, 0.08f)};
 }
 
+ColorPair restTint()
+{
+    return {rgb(1.0f, 0.925f, 0.973f, 0.065f), rgb(0.184f, 0.055f, 0.145f, 0.045f)};
+}
+
 ColorPair semantic(Semantic role)
 {
     static const std::array<ColorPair, 9> table{{

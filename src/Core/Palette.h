@@ -25,6 +25,8 @@ QColor tone(Tone tone, ColorScheme scheme);
 
 // The tint buttons, rows and tiles fill with under the pointer.
 ColorPair hoverTint();
+// The faint fill of fields, rows and tiles at rest.
+ColorPair restTint();
 
 // The system's semantic colours, in one table: label levels, separator, the standard red, orange and
 // green, and the accent.

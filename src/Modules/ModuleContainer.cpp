@@ -1,0 +1,87 @@
+#include "Modules/ModuleContainer.h"
+
+#include "Modules/ModuleHeightKey.h"
+#include "Modules/ModulePlaceholderView.h"
+#include "Notch/NotchViewModel.h"
+#include "Services/SettingsStore.h"
+
+#include <QMetaObject>
+
+ModuleContainer::ModuleContainer(VarekModule module, NotchViewModel& viewModel, QWidget* parent)
+    : ModuleContainer(module, viewModel, Services{}, parent)
+{
+}
+
+ModuleContainer::ModuleContainer(VarekModule module, NotchViewModel& viewModel, const Services& services,
+                                 QWidget* parent)
+    : QWidget(parent), module_(module), viewModel_(viewModel), services_(services)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    view_ = makeView();
+    view_->setGeometry(rect());
+    view_->show();
+    heightsChanged();
+}
+
+ModuleContainer::~ModuleContainer() = default;
+
+SettingsStore& ModuleContainer::settings() const
+{
+    return services_.settings ? *services_.settings : SettingsStore::shared();
+}
+
+QWidget* ModuleContainer::makeView()
+{
+    auto onBack = [this] { back(); };
+    // Each tool's own view replaces its placeholder as it joins the program.
+    return new ModulePlaceholderView(module_, onBack, settings(), this);
+}
+
+ModuleContainer* ModuleContainer::enclosing(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* c = qobject_cast<ModuleContainer*>(const_cast<QWidget*>(w)))
+            return c;
+    return nullptr;
+}
+
+void ModuleContainer::select(VarekModule module)
+{
+    viewModel_.select(module);
+}
+
+void ModuleContainer::back()
+{
+    if (viewModel_.selection())
+        viewModel_.backToSelector();
+}
+
+std::optional<double> ModuleContainer::contentHeight() const
+{
+    return view_ ? ModuleHeightKey::merged(view_) : std::nullopt;
+}
+
+void ModuleContainer::heightsChanged()
+{
+    if (reportPending_)
+        return;
+    reportPending_ = true;
+    QMetaObject::invokeMethod(this, &ModuleContainer::report, Qt::QueuedConnection);
+}
+
+void ModuleContainer::report()
+{
+    reportPending_ = false;
+    const std::optional<double> merged = contentHeight();
+    // None never erases a number.
+    if (!merged || merged == reported_)
+        return;
+    reported_ = merged;
+    Q_EMIT contentHeightReported(merged);
+}
+
+void ModuleContainer::resizeEvent(QResizeEvent*)
+{
+    if (view_)
+        view_->setGeometry(rect());
+}

@@ -1,0 +1,6 @@
+#include "Notch/ModuleBadge.h"
+
+QString ModuleBadge::countText(int n)
+{
+    return n < 100 ? QString::number(n) : QStringLiteral("99+");
+}
