@@ -2,20 +2,22 @@
 
 #include <QWidget>
 
-// A top-level window that tells its controller when it closes.
+// A top-level window of fixed size that tells its controller when it closes.
 class WindowHost final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WindowHost(QWidget* parent = nullptr) : QWidget(parent, Qt::Window) {}
+    WindowHost(const QString& objectName, const QString& title, QSize size, QWidget* parent = nullptr);
+
+    // Shows the window (centred on the primary screen the first time) in front, with the keyboard.
+    void bringForward();
 
 Q_SIGNALS:
     void closed();
 
 protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        QWidget::closeEvent(event);
-        Q_EMIT closed();
-    }
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool placed_ = false;
 };

@@ -6,8 +6,6 @@
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 OnboardingWindowController::OnboardingWindowController(SettingsStore& settings, QObject* parent)
     : QObject(parent), settings_(settings)
@@ -29,24 +27,14 @@ void OnboardingWindowController::show()
 {
     ForegroundSession::begin();
     if (window_) {
+        // Already open: the window keeps the session it began when it was built.
         ForegroundSession::end();
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
+        window_->bringForward();
         return;
     }
-    auto* w = new WindowHost;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setObjectName(QStringLiteral("onboardingWindow"));
-    w->setWindowTitle(QString());
-    w->setFixedSize(kWidth, kHeight);
-    connect(w, &WindowHost::closed, this, &OnboardingWindowController::windowClosed);
-    window_ = w;
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        w->move(s->availableGeometry().center() - w->rect().center());
-    w->show();
-    w->raise();
-    w->activateWindow();
+    window_ = new WindowHost(QStringLiteral("onboardingWindow"), QString(), QSize(kWidth, kHeight));
+    connect(window_, &WindowHost::closed, this, &OnboardingWindowController::windowClosed);
+    window_->bringForward();
 }
 
 void OnboardingWindowController::windowClosed()

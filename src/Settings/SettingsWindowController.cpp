@@ -4,18 +4,6 @@
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-namespace {
-
-void centre(QWidget* w)
-{
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        w->move(s->availableGeometry().center() - w->rect().center());
-}
-
-} // namespace
 
 SettingsWindowController& SettingsWindowController::shared()
 {
@@ -34,28 +22,14 @@ void SettingsWindowController::show(SettingsSection section)
         panel->collapse();
     ForegroundSession::begin();
     if (window_) {
-        // The session begun above belongs to this raise; the window keeps its own.
+        // Already open: the window keeps the session it began when it was built.
         ForegroundSession::end();
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
+        window_->bringForward();
         return;
     }
-    build(section);
-}
-
-void SettingsWindowController::build(SettingsSection section)
-{
     section_ = section;
-    auto* w = new WindowHost;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle(QStringLiteral("Quillbay Settings"));
-    w->setFixedSize(kWidth, kHeight);
-    w->setObjectName(QStringLiteral("settingsWindow"));
-    connect(w, &WindowHost::closed, this, [] { ForegroundSession::end(); });
-    window_ = w;
-    centre(w);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    window_ = new WindowHost(QStringLiteral("settingsWindow"), QStringLiteral("Quillbay Settings"),
+                             QSize(kWidth, kHeight));
+    connect(window_, &WindowHost::closed, this, [] { ForegroundSession::end(); });
+    window_->bringForward();
 }

@@ -25,8 +25,6 @@ public:
     SettingsSection section() const { return section_; }
 
 private:
-    void build(SettingsSection section);
-
     QPointer<WindowHost> window_;
     SettingsSection section_ = SettingsSection::general;
 };
