@@ -2,6 +2,7 @@
 #include "Core/Motion.h"
 #include "Core/GlyphButton.h"
 #include "Core/InlineSearchField.h"
+#include "CountingPanelControl.h"
 #include "FakePlatform.h"
 #include "MemoryDefaults.h"
 #include "Modules/Clipboard/ClipboardModuleView.h"
@@ -52,17 +53,6 @@ QList<ClipItem> texts(int n)
     return out;
 }
 
-class CountingPanel final : public PanelControl {
-public:
-    void present(std::optional<VarekModule>, bool, bool) override {}
-    void dismiss() override { ++dismissals; }
-    void collapse() override {}
-    bool isExpanded() const override { return true; }
-    void setSuppressAutoCollapse(bool) override {}
-    void releaseAutoCollapse(double) override {}
-    int dismissals = 0;
-};
-
 class ClipboardModuleViewTest : public ::testing::Test {
 protected:
     ClipboardModuleViewTest() : settings(defaults)
@@ -101,7 +91,7 @@ protected:
     MemoryDefaults defaults;
     SettingsStore settings;
     FakeHaptics haptics;
-    CountingPanel panel;
+    CountingPanelControl panel;
     std::unique_ptr<FakeClipboardHistory> history;
     std::unique_ptr<ClipboardModuleView> view;
     int backs = 0;
