@@ -5,13 +5,12 @@
 #include "Core/SymbolButton.h"
 #include "Core/Theme.h"
 #include "Platform/Feedback.h"
+#include "Platform/Pasteboard.h"
 #include "Platform/Symbols.h"
 #include "Services/SettingsStore.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 
@@ -64,11 +63,10 @@ QString MetadataRow::copyHelp() const
 
 void MetadataRow::copy()
 {
-    if (copyHandler_) {
-        copyHandler_(value_);
-    } else if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->clear();
-        clipboard->setText(value_);
+    if (Platform::has<Pasteboard>()) {
+        Pasteboard& pasteboard = Pasteboard::shared();
+        pasteboard.clear();
+        pasteboard.writeString(value_);
     }
     SettingsStore& settings = settings_ ? *settings_ : SettingsStore::shared();
     if (settings.hapticFeedback())

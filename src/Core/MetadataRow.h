@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
 
 class QLabel;
 class SettingsStore;
@@ -31,13 +30,11 @@ public:
     SymbolButton* copyButton() const { return copy_; }
     // "Copy " and the label in lower case.
     QString copyHelp() const;
-    // Clears the clipboard and writes the value; then the haptic when the setting is on.
+    // Clears the pasteboard and writes the value; then the haptic when the setting is on.
     void copy();
 
     // The store whose haptics setting applies; SettingsStore::shared() unless set.
     void setSettings(SettingsStore* settings) { settings_ = settings; }
-    // Where copy() writes (the system clipboard unless set).
-    void setCopyHandler(std::function<void(const QString&)> handler) { copyHandler_ = std::move(handler); }
 
     struct Look {
         QColor label;    // faint
@@ -73,6 +70,5 @@ private:
     QLabel* valueLabel_;
     SymbolButton* copy_;
     SettingsStore* settings_ = nullptr;
-    std::function<void(const QString&)> copyHandler_;
     std::optional<ColorScheme> appliedScheme_;
 };

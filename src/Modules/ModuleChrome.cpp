@@ -9,6 +9,7 @@
 #include "Notch/ModuleStrip.h"
 #include "Services/SettingsStore.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -96,6 +97,7 @@ void ModuleChrome::setActions(QWidget* actions)
     actions_ = actions;
     if (actions_) {
         actions_->setParent(this);
+        actions_->installEventFilter(this);
         actions_->raise();
         actions_->show();
     }
@@ -142,7 +144,7 @@ ModuleChrome::HeaderLayout ModuleChrome::headerLayout(double width, const QStrin
 ModuleChrome::HeaderLayout ModuleChrome::headerLayout() const
 {
     std::optional<QSizeF> actions;
-    if (actions_)
+    if (actions_ && !actions_->isHidden())
         actions = QSizeF(actions_->sizeHint());
     return headerLayout(width(), module_.title(), module_.summary(), actions);
 }
@@ -163,6 +165,19 @@ void ModuleChrome::layoutChildren()
     back_->raise();
     if (actions_)
         actions_->raise();
+}
+
+bool ModuleChrome::eventFilter(QObject* watched, QEvent* event)
+{
+    // The tool's controls come and go and change width (a count): the header follows.
+    if (watched == actions_) {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::Show || t == QEvent::Hide || t == QEvent::LayoutRequest) {
+            layoutChildren();
+            update();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ModuleChrome::resizeEvent(QResizeEvent*)

@@ -1,6 +1,9 @@
 #include "Modules/ModuleContainer.h"
 
+#include "Modules/Clipboard/ClipboardModuleView.h"
 #include "Modules/ModuleHeightKey.h"
+#include "Platform/Feedback.h"
+#include "Services/ClipboardService.h"
 #include "Modules/ModulePlaceholderView.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
@@ -33,8 +36,14 @@ SettingsStore& ModuleContainer::settings() const
 QWidget* ModuleContainer::makeView()
 {
     auto onBack = [this] { back(); };
-    // Each tool's own view replaces its placeholder as it joins the program.
-    return new ModulePlaceholderView(module_, onBack, settings(), this);
+    switch (module_) {
+    case VarekModule::clipboard:
+        return new ClipboardModuleView(onBack, services_.clipboard ? *services_.clipboard : ClipboardService::shared(),
+                                       settings(), services_.haptics ? *services_.haptics : Haptics::shared(), this);
+    default:
+        // Each tool's own view replaces its placeholder as it joins the program.
+        return new ModulePlaceholderView(module_, onBack, settings(), this);
+    }
 }
 
 ModuleContainer* ModuleContainer::enclosing(const QWidget* widget)

@@ -2,6 +2,7 @@
 #include "FakeBackground.h"
 #include "FakeClock.h"
 #include "FakePasteboard.h"
+#include "CountingPanelControl.h"
 #include "FakePlatform.h"
 #include "MemoryDefaults.h"
 #include "Modules/Clipboard/ClipboardListModel.h"
@@ -36,17 +37,6 @@ QStringList titles(const QList<ClipItem>& items)
     return out;
 }
 
-class CountingPanel final : public PanelControl {
-public:
-    void present(std::optional<VarekModule>, bool, bool) override {}
-    void dismiss() override { ++dismissals; }
-    void collapse() override {}
-    bool isExpanded() const override { return true; }
-    void setSuppressAutoCollapse(bool) override {}
-    void releaseAutoCollapse(double) override {}
-    int dismissals = 0;
-};
-
 // A model over a service whose history file holds `items`.
 class ClipboardListModelTest : public ::testing::Test {
 protected:
@@ -77,7 +67,7 @@ protected:
     FakeClock clock;
     FakeBackground background;
     FakeHaptics haptics;
-    CountingPanel panel;
+    CountingPanelControl panel;
     std::unique_ptr<ClipboardService> service;
     std::unique_ptr<ClipboardListModel> model;
 };

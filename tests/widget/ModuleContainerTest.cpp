@@ -1,3 +1,4 @@
+#include "Core/Motion.h"
 #include "FakeClock.h"
 #include "FakePlatform.h"
 #include "FakeScreens.h"
@@ -9,6 +10,7 @@
 #include "Notch/ModuleStrip.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
+#include "support/FakeClipboardHistory.h"
 #include "support/TestSupport.h"
 #include "support/WidgetRender.h"
 
@@ -23,10 +25,13 @@ class ModuleContainerTest : public ::testing::Test {
 protected:
     ModuleContainerTest() : settings(defaults), vm(settings, clock, screens, haptics) {}
 
+    Platform::ScopedInstall<Clock> installClock{&clock};
+    Motion::ScopedInstant instant;
+
     std::unique_ptr<ModuleContainer> open(VarekModule module)
     {
         vm.expand(module, false);
-        auto c = std::make_unique<ModuleContainer>(module, vm, ModuleContainer::Services{&settings}, nullptr);
+        auto c = std::make_unique<ModuleContainer>(module, vm, ModuleContainer::Services{&settings, history.service.get(), &haptics}, nullptr);
         EffectiveScheme::setOverride(c.get(), ColorScheme::dark);
         c->resize(640, 352);
         c->show();
@@ -47,6 +52,7 @@ protected:
     FakeScreens screens;
     FakeHaptics haptics;
     NotchViewModel vm;
+    FakeClipboardHistory history{settings};
 };
 
 } // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Core/AnimatedValue.h"
+#include "Platform/Appearance.h"
+#include "Services/ClipItem.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class GlyphButton;
+
+// One history entry of the clipboard tool: a preview tile, the title over a line of detail, source
+// application and age, and, while selected, pin and delete buttons. Everything from the history is
+// drawn as plain text. A click anywhere on the row uses the entry; the pointer entering it reports a hover.
+class ClipboardRow final : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void()> use;
+        std::function<void()> pin;
+        std::function<void()> remove;
+        std::function<void()> hover;
+    };
+
+    ClipboardRow(const ClipItem& item, Actions actions, QWidget* parent = nullptr);
+
+    const ClipItem& item() const { return item_; }
+    void setItem(const ClipItem& item);
+    bool isSelected() const { return selected_; }
+    // Fades between the two looks with Motion.fade.
+    void setSelected(bool selected);
+
+    GlyphButton* pinButton() const { return pin_; }
+    GlyphButton* deleteButton() const { return delete_; }
+    // The texts as the row draws them (plain, before eliding).
+    QString titleText() const;
+    QString subtitleText() const;
+    // The preview's symbol; none when the preview is a picture (an image, a file's icon).
+    std::optional<QString> previewSymbol() const;
+
+    static constexpr int kHeight = 42;
+    static constexpr double kRadius = 11;
+    static constexpr double kPadding = 9;
+    static constexpr double kPreview = 28;
+
+    struct Look {
+        QColor background;
+        QColor previewFill;
+        QColor symbol;
+        QColor title;
+        QColor subtitle;
+        QColor pinMark;
+    };
+    static Look look(ColorScheme scheme, double selected);
+
+    QSize sizeHint() const override { return {420, kHeight}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void refreshButtons();
+    QStringList subtitleParts() const;
+    const QImage& preview(qreal dpr) const;
+
+    ClipItem item_;
+    Actions actions_;
+    bool selected_ = false;
+    bool pressed_ = false;
+    Animated<double> selection_{0};
+    Animated<double> buttonsOpacity_{0};
+    QWidget* buttons_;
+    GlyphButton* pin_;
+    GlyphButton* delete_;
+    // Decoded on first paint, so only rows that show decode their thumbnails and icons.
+    mutable std::optional<QImage> preview_;
+};
