@@ -119,8 +119,9 @@ Result blurred(const QRectF& bounds, double sigma, qreal dpr, const std::functio
     if (bounds.isEmpty())
         return {};
     sigma = std::max(sigma, 0.0);
-    // Logical pixels per grid cell: device pixels for narrow blurs, about σ/2 for wide ones.
-    const double cell = std::max(1.0 / std::max(dpr, 1.0), sigma / 2.5);
+    dpr = std::max(dpr, 1.0);
+    // A grid cell is a whole number of device pixels: one for narrow blurs, about σ/2.5 for wide ones.
+    const double cell = std::max(1.0, std::round(sigma * dpr / 2.5)) / dpr;
     const double margin = std::ceil(3 * sigma / cell) * cell;
     const QRectF area = bounds.adjusted(-margin, -margin, margin, margin);
     const int w = std::max(1, static_cast<int>(std::ceil(area.width() / cell)));

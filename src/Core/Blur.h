@@ -18,9 +18,9 @@ struct Result {
     bool isNull() const { return image.isNull(); }
 };
 
-// Draws `source` (logical coordinates inside `bounds`) on a grid fine enough for `sigma` (logical pixels,
-// also finer than 1 / `devicePixelRatio` is never needed) and blurs it. The result covers `bounds` grown by
-// three standard deviations.
+// Draws `source` (logical coordinates inside `bounds`) on a grid fine enough for `sigma` (logical pixels;
+// each cell a whole number of device pixels) and blurs it. The result covers `bounds` grown by three
+// standard deviations.
 Result blurred(const QRectF& bounds, double sigma, qreal devicePixelRatio,
                const std::function<void(QPainter&)>& source);
 

@@ -5,31 +5,93 @@
 
 #include <QPaintDevice>
 #include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <QRegion>
 
 namespace {
 
 using Shadow = NotchSurface::Shadow;
 using Parameters = NotchSurface::Parameters;
 
-// Uniform layers composited (source over, premultiplied) from the bottom up.
-QColor compositeUniform(std::initializer_list<std::pair<QColor, double>> layers)
-{
+struct Premultiplied {
     double r = 0, g = 0, b = 0, a = 0;
-    for (const auto& [color, opacity] : layers) {
-        const double la = std::clamp(color.alphaF() * opacity, 0.0, 1.0);
-        r = color.redF() * la + r * (1 - la);
-        g = color.greenF() * la + g * (1 - la);
-        b = color.blueF() * la + b * (1 - la);
-        a = la + a * (1 - la);
+
+    static Premultiplied of(const QColor& c, double opacity = 1)
+    {
+        const double a = std::clamp(c.alphaF() * opacity, 0.0, 1.0);
+        return {c.redF() * a, c.greenF() * a, c.blueF() * a, a};
     }
-    if (a <= 0)
-        return Qt::transparent;
-    return QColor::fromRgbF(static_cast<float>(r / a), static_cast<float>(g / a), static_cast<float>(b / a),
-                            static_cast<float>(a));
+    Premultiplied scaled(double k) const { return {r * k, g * k, b * k, a * k}; }
+    Premultiplied over(const Premultiplied& below) const
+    {
+        return {r + below.r * (1 - a), g + below.g * (1 - a), b + below.b * (1 - a), a + below.a * (1 - a)};
+    }
+    QColor color() const
+    {
+        if (a <= 0)
+            return Qt::transparent;
+        auto c = [this](double v) { return static_cast<float>(std::clamp(v / a, 0.0, 1.0)); };
+        return QColor::fromRgbF(c(r), c(g), c(b), static_cast<float>(std::min(a, 1.0)));
+    }
+};
+
+// Glass, veil and paper are uniform, and the sheen is added on top of them (plus-lighter), so together they
+// are one vertical gradient: base + sheen at each sheen stop, clamped, with extra stops where a channel
+// reaches its clamp so the result stays exact between stops. (The corner wash is drawn afterwards; on the
+// light scheme, where it blends normally, this lets it cover the faint sheen a little more than it would
+// under it.)
+QGradientStops bodyStops(const Parameters& r)
+{
+    const Premultiplied base = Premultiplied::of(r.paperTint, r.paperOpacity)
+                                   .over(Premultiplied::of(Qt::black, r.veilOpacity)
+                                             .over(Premultiplied::of(r.glassTint, r.glassOpacity)));
+    auto sheenAt = [&](double t) {
+        const QGradientStops& s = r.sheenGradient.stops;
+        for (qsizetype i = 1; i < s.size(); ++i) {
+            if (t <= s[i].first) {
+                const double f = (t - s[i - 1].first) / std::max(1e-9, s[i].first - s[i - 1].first);
+                const double a0 = s[i - 1].second.alphaF(), a1 = s[i].second.alphaF();
+                return (a0 + (a1 - a0) * f) * r.sheenOpacity; // white: every premultiplied channel equals alpha
+            }
+        }
+        return s.constLast().second.alphaF() * r.sheenOpacity;
+    };
+    auto sum = [&](double t) {
+        const double s = sheenAt(t);
+        return Premultiplied{std::min(1.0, base.r + s), std::min(1.0, base.g + s), std::min(1.0, base.b + s),
+                             std::min(1.0, base.a + s)};
+    };
+    std::vector<double> ts;
+    const QGradientStops& s = r.sheenGradient.stops;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        ts.push_back(s[i].first);
+        if (i == 0)
+            continue;
+        const double t0 = s[i - 1].first, t1 = s[i].first;
+        const double s0 = sheenAt(t0), s1 = sheenAt(t1);
+        for (double channel : {base.r, base.g, base.b, base.a}) {
+            const double limit = 1 - channel; // the sheen at which this channel clamps
+            if ((s0 - limit) * (s1 - limit) < 0)
+                ts.push_back(t0 + (t1 - t0) * (limit - s0) / (s1 - s0));
+        }
+    }
+    std::sort(ts.begin(), ts.end());
+    QGradientStops out;
+    for (double t : ts)
+        out.append({t, sum(t).color()});
+    return out;
 }
 
 QPainter::CompositionMode modeFor(NotchSurface::Blend blend)
@@ -48,11 +110,6 @@ QRectF alignOut(const QRectF& r, qreal dpr)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-double snap(double v, qreal dpr)
-{
-    return std::round(v * dpr) / dpr;
-}
-
 QPen strokePen(const QBrush& brush, double width)
 {
     QPen pen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
@@ -66,7 +123,8 @@ QColor opaque(QColor c)
     return c;
 }
 
-QImage makeImage(const QRectF& logical, qreal dpr)
+// A transparent image for the logical rectangle `logical`, painted in logical coordinates.
+QImage tile(const QRectF& logical, qreal dpr)
 {
     QImage img(std::max(1, static_cast<int>(std::lround(logical.width() * dpr))),
                std::max(1, static_cast<int>(std::lround(logical.height() * dpr))), QImage::Format_ARGB32_Premultiplied);
@@ -74,13 +132,471 @@ QImage makeImage(const QRectF& logical, qreal dpr)
     return img;
 }
 
-// A painter on `img` whose logical coordinates put `logical.topLeft()` at the image's origin.
 void beginLogical(QPainter& p, const QRectF& logical, qreal dpr)
 {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(dpr, dpr);
     p.translate(-logical.topLeft());
+}
+
+// Two premultiplied pixels mixed with weight w/256 of the second, two channels at a time.
+inline QRgb lerp(QRgb p, QRgb q, uint w)
+{
+    const uint iw = 256 - w;
+    const uint rb = (((p & 0xff00ff) * iw + (q & 0xff00ff) * w) >> 8) & 0xff00ff;
+    const uint ag = ((((p >> 8) & 0xff00ff) * iw + ((q >> 8) & 0xff00ff) * w)) & 0xff00ff00;
+    return rb | ag;
+}
+
+// Cells [c0, c1) × [r0, r1) of `img` enlarged k times, bilinear between cell centres. A range of one cell
+// with `single` set becomes one pixel taken at that cell's centre (an edge profile).
+QImage enlarge(const QImage& img, int c0, int c1, int r0, int r1, int k, bool singleColumn = false,
+               bool singleRow = false)
+{
+    QImage out(singleColumn ? 1 : std::max(0, (c1 - c0) * k), singleRow ? 1 : std::max(0, (r1 - r0) * k),
+               QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return out;
+    struct Tap {
+        int i0, i1;
+        uint w;
+    };
+    auto taps = [k](int first, int count, int limit, bool single) {
+        std::vector<Tap> t(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const double u = single ? first : std::clamp(first + (i + 0.5) / k - 0.5, 0.0, limit - 1.0);
+            const int i0 = static_cast<int>(u);
+            t[static_cast<size_t>(i)] = {i0, std::min(i0 + 1, limit - 1), static_cast<uint>((u - i0) * 256 + 0.5)};
+        }
+        return t;
+    };
+    const std::vector<Tap> xs = taps(c0, out.width(), img.width(), singleColumn);
+    const std::vector<Tap> ys = taps(r0, out.height(), img.height(), singleRow);
+    const int width = out.width();
+    const int height = out.height();
+    for (int y = 0; y < height; ++y) {
+        const Tap& ty = ys[static_cast<size_t>(y)];
+        const auto* a = reinterpret_cast<const QRgb*>(img.constScanLine(ty.i0));
+        const auto* b = reinterpret_cast<const QRgb*>(img.constScanLine(ty.i1));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const Tap& tx = xs[static_cast<size_t>(x)];
+            line[x] = lerp(lerp(a[tx.i0], a[tx.i1], tx.w), lerp(b[tx.i0], b[tx.i1], tx.w), ty.w);
+        }
+    }
+    return out;
+}
+
+// A shadow of the outline cut into pieces, all in device pixels: four corners drawn as they are, four
+// one-pixel edge profiles stretched along the edges, and the uniform middle.
+struct ShadowPieces {
+    int k = 1;              // device pixels per blur cell
+    int columns = 0, rows = 0;
+    int cc = 0, rc = 0;     // the stretched column and row
+    QPointF areaTopLeft;    // of the blur, relative to the compact shape's rectangle
+    double compactWidth = 0, compactHeight = 0;
+    std::array<QImage, 4> corners; // top-left, top-right, bottom-left, bottom-right
+    std::array<std::vector<QRgb>, 4> edges; // profiles of the top, bottom, left and right edges, per device pixel
+    QRgb middle = 0;        // premultiplied
+};
+
+ShadowPieces cutShadow(const Blur::Result& blur, double wc, double hc, qreal dpr)
+{
+    ShadowPieces s;
+    const QImage& img = blur.image;
+    const double cell = blur.rect.width() / img.width();
+    s.columns = img.width();
+    s.rows = img.height();
+    s.cc = std::clamp(static_cast<int>(std::floor((wc / 2 - blur.rect.left()) / cell)), 0, s.columns - 1);
+    s.rc = std::clamp(static_cast<int>(std::floor((hc / 2 - blur.rect.top()) / cell)), 0, s.rows - 1);
+    s.areaTopLeft = blur.rect.topLeft();
+    s.compactWidth = wc;
+    s.compactHeight = hc;
+    s.k = std::max(1, static_cast<int>(std::lround(cell * dpr)));
+    const int k = s.k, cc = s.cc, rc = s.rc, w = s.columns, h = s.rows;
+    s.corners = {enlarge(img, 0, cc, 0, rc, k), enlarge(img, cc + 1, w, 0, rc, k), enlarge(img, 0, cc, rc + 1, h, k),
+                 enlarge(img, cc + 1, w, rc + 1, h, k)};
+    auto profile = [](const QImage& line) {
+        std::vector<QRgb> out;
+        for (int y = 0; y < line.height(); ++y)
+            for (int x = 0; x < line.width(); ++x)
+                out.push_back(line.pixel(x, y));
+        return out;
+    };
+    s.edges = {profile(enlarge(img, cc, cc + 1, 0, rc, k, true)), profile(enlarge(img, cc, cc + 1, rc + 1, h, k, true)),
+               profile(enlarge(img, 0, cc, rc, rc + 1, k, false, true)),
+               profile(enlarge(img, cc + 1, w, rc, rc + 1, k, false, true))};
+    s.middle = img.pixel(cc, rc);
+    return s;
+}
+
+// Runs the tasks on workers of Qt's global pool and waits for all of them. Qt splits every large fill
+// across that pool unless the painting thread belongs to it; for the thin spans of strokes and edges that
+// costs far more than it gains, so painting happens there, in bands side by side. A task that finds no free
+// worker runs here.
+void runOnPool(std::vector<std::function<void()>>& tasks)
+{
+    QThreadPool* pool = QThreadPool::globalInstance();
+    if (pool->contains(QThread::currentThread())) {
+        for (auto& t : tasks)
+            t();
+        return;
+    }
+    QSemaphore done;
+    int started = 0;
+    for (auto& t : tasks) {
+        if (pool->tryStart([&t, &done] {
+                t();
+                done.release();
+            }))
+            ++started;
+        else
+            t();
+    }
+    done.acquire(started);
+}
+
+struct Middle {
+    QRect rect; // device pixels
+    Premultiplied color;
+};
+
+// Everything one frame paints, prepared before the bands start; the bands only read it.
+struct Frame {
+    Parameters r;
+    QRectF rect; // the shape's rectangle in the image's logical coordinates
+    QGradientStops body;
+    qreal dpr = 1;
+    std::vector<std::pair<Shadow, const ShadowPieces*>> shadows; // lowest first
+    std::array<const Blur::Result*, 2> seamGlows{};
+    // The body is (nearly) opaque everywhere, so what lies under its inside cannot be seen.
+    bool coveredInside = false;
+};
+
+// Draws one shadow's corners and edges and returns its middle.
+std::optional<Middle> drawShadow(QPainter& p, const Frame& f, const Shadow& s, const ShadowPieces& pieces)
+{
+    const qreal dpr = f.dpr;
+    const double opacity = s.color.alphaF();
+    const int k = pieces.k;
+    // Everything on the device grid: the origin rounded to a device pixel, the stretch a whole number.
+    const QPointF origin = (f.rect.topLeft() + s.offset + pieces.areaTopLeft) * dpr;
+    const int ox = static_cast<int>(std::lround(origin.x()));
+    const int oy = static_cast<int>(std::lround(origin.y()));
+    const int sx = std::max(0, static_cast<int>(std::lround((f.rect.width() - pieces.compactWidth) * dpr)));
+    const int sy = std::max(0, static_cast<int>(std::lround((f.rect.height() - pieces.compactHeight) * dpr)));
+    const std::array<int, 4> xs{ox, ox + pieces.cc * k, ox + (pieces.cc + 1) * k + sx, ox + pieces.columns * k + sx};
+    const std::array<int, 4> ys{oy, oy + pieces.rc * k, oy + (pieces.rc + 1) * k + sy, oy + pieces.rows * k + sy};
+
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setOpacity(p.opacity() * opacity);
+    const std::array<std::pair<int, int>, 4> cornerAt{{{0, 0}, {2, 0}, {0, 2}, {2, 2}}};
+    for (size_t i = 0; i < 4; ++i)
+        p.drawImage(QPointF(xs[cornerAt[i].first] / dpr, ys[cornerAt[i].second] / dpr), pieces.corners[i]);
+    // Each edge is uniform along its length: spelled out over the part of it this band shows and drawn one
+    // to one, which is far cheaper for Qt than stretching an image or filling it line by line.
+    const QRect clip = p.hasClipping() ? QRectF(p.clipBoundingRect().topLeft() * dpr, p.clipBoundingRect().size() * dpr)
+                                             .toAlignedRect()
+                                       : QRect(QPoint(xs[0], ys[0]), QPoint(xs[3], ys[3]));
+    // The strip [x0, x1) × [y0, y1) of an edge whose profile starts at (px0, py0).
+    auto edgePart = [&](const std::vector<QRgb>& profile, int px0, int py0, int x0, int y0, int x1, int y1,
+                        bool uniformAlongX) {
+        const QRect piece = QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)).intersected(clip);
+        if (piece.isEmpty() || profile.empty())
+            return;
+        QImage img(piece.size(), QImage::Format_ARGB32_Premultiplied);
+        const int width = piece.width();
+        for (int y = 0; y < piece.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            if (uniformAlongX)
+                std::fill(line, line + width, profile[static_cast<size_t>(piece.y() - py0 + y)]);
+            else
+                std::copy_n(profile.begin() + (piece.x() - px0), width, line);
+        }
+        img.setDevicePixelRatio(dpr);
+        p.drawImage(QPointF(piece.x() / dpr, piece.y() / dpr), img);
+    };
+    // Under an opaque body the inner halves of the edges cannot be seen: they stop 2 pixels inside it.
+    const int inset = 2;
+    const int innerLeft = f.coveredInside ? static_cast<int>(std::lround(f.rect.left() * dpr)) + inset : xs[1];
+    const int innerRight = f.coveredInside ? static_cast<int>(std::lround(f.rect.right() * dpr)) - inset : xs[2];
+    const int innerTop = f.coveredInside ? static_cast<int>(std::lround(f.rect.top() * dpr)) + inset : ys[1];
+    const int innerBottom = f.coveredInside ? static_cast<int>(std::lround(f.rect.bottom() * dpr)) - inset : ys[2];
+    edgePart(pieces.edges[0], xs[1], ys[0], xs[1], ys[0], xs[2], std::min(ys[1], std::max(ys[0], innerTop)), true);
+    edgePart(pieces.edges[1], xs[1], ys[2], xs[1], std::max(ys[2], std::min(ys[3], innerBottom)), xs[2], ys[3], true);
+    edgePart(pieces.edges[2], xs[0], ys[1], xs[0], ys[1], std::min(xs[1], std::max(xs[0], innerLeft)), ys[2], false);
+    edgePart(pieces.edges[3], xs[2], ys[1], std::max(xs[2], std::min(xs[3], innerRight)), ys[1], xs[3], ys[2], false);
+    p.restore();
+    const QRgb m = pieces.middle;
+    return Middle{QRect(QPoint(xs[1], ys[1]), QPoint(xs[2] - 1, ys[2] - 1)),
+                  Premultiplied{qRed(m) / 255.0, qGreen(m) / 255.0, qBlue(m) / 255.0, qAlpha(m) / 255.0}.scaled(opacity)};
+}
+
+// The shadows' middles lie under the panel and overlap almost entirely: the common part is filled once
+// with all of them composited, each remainder on its own.
+void fillMiddles(QPainter& p, const std::vector<Middle>& middles, qreal dpr)
+{
+    if (middles.empty())
+        return;
+    QRect common = middles.front().rect;
+    for (const Middle& m : middles)
+        common = common.intersected(m.rect);
+    auto fill = [&](const QRect& r, const Premultiplied& c) {
+        if (!r.isEmpty() && c.a > 0)
+            p.fillRect(QRectF(r.x() / dpr, r.y() / dpr, r.width() / dpr, r.height() / dpr), c.color());
+    };
+    for (const Middle& m : middles) {
+        for (const QRect& r : QRegion(m.rect).subtracted(QRegion(common)))
+            fill(r, m.color);
+    }
+    Premultiplied all;
+    for (const Middle& m : middles)
+        all = m.color.over(all);
+    fill(common, all);
+}
+
+// The region of a corner mask of `reach` around the unit point `centre` of the frame, within `limit`.
+QRectF falloffRegion(const Frame& f, const RadialGradient& mask, const QRectF& limit)
+{
+    const double reach = mask.endRadius;
+    const QPointF c(f.rect.left() + mask.centre.x() * f.rect.width(), f.rect.top() + mask.centre.y() * f.rect.height());
+    return alignOut(QRectF(c - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), f.dpr).intersected(limit);
+}
+
+// 256 premultiplied colours along a gradient's stops, interpolated in premultiplied space as Qt does.
+std::array<QRgb, 256> gradientTable(const QGradientStops& stops, double opacity)
+{
+    std::array<QRgb, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        const double t = i / 255.0;
+        qsizetype j = 1;
+        while (j < stops.size() - 1 && stops[j].first < t)
+            ++j;
+        const auto& a = stops[j - 1];
+        const auto& b = stops[std::min(j, stops.size() - 1)];
+        const double span = b.first - a.first;
+        const double f = span > 0 ? std::clamp((t - a.first) / span, 0.0, 1.0) : 0.0;
+        const Premultiplied pa = Premultiplied::of(a.second, opacity), pb = Premultiplied::of(b.second, opacity);
+        auto c = [f](double x, double y) { return static_cast<uint>(std::lround(std::clamp(x + (y - x) * f, 0.0, 1.0) * 255)); };
+        table[static_cast<size_t>(i)] = (c(pa.a, pb.a) << 24) | (c(pa.r, pb.r) << 16) | (c(pa.g, pb.g) << 8) | c(pa.b, pb.b);
+    }
+    return table;
+}
+
+void drawWash(QPainter& p, const Frame& f, const QPainterPath& path, const QRectF& band)
+{
+    const Parameters& r = f.r;
+    if (r.washOpacity <= 0)
+        return;
+    const QRectF region = falloffRegion(f, r.washMask, alignOut(path.boundingRect(), f.dpr).intersected(band));
+    if (region.isEmpty())
+        return;
+    // The theme's linear gradient times the radial falloff, computed pixel by pixel from two tables
+    // (one pass instead of Qt's three over the tile).
+    QImage wash = tile(region, f.dpr);
+    const std::array<QRgb, 256> colours = gradientTable(r.washGradient.stops, 1.0);
+    const std::array<QRgb, 256> falloff = gradientTable(r.washMask.stops, 1.0);
+    const QPointF a(f.rect.left() + r.washGradient.start.x() * f.rect.width(),
+                    f.rect.top() + r.washGradient.start.y() * f.rect.height());
+    const QPointF b(f.rect.left() + r.washGradient.end.x() * f.rect.width(),
+                    f.rect.top() + r.washGradient.end.y() * f.rect.height());
+    const QPointF axis = b - a;
+    const double axisLength2 = std::max(1e-9, QPointF::dotProduct(axis, axis));
+    const QPointF c(f.rect.left() + r.washMask.centre.x() * f.rect.width(),
+                    f.rect.top() + r.washMask.centre.y() * f.rect.height());
+    const double reach = r.washMask.endRadius;
+    // The falloff by squared distance, so the inner loop needs no square root.
+    std::array<uint, 1024> bySquare{};
+    for (size_t i = 0; i < bySquare.size(); ++i) {
+        const double d = std::sqrt(static_cast<double>(i) / (bySquare.size() - 1));
+        const uint m = qAlpha(falloff[static_cast<size_t>(std::min(1.0, d) * 255 + 0.5)]);
+        bySquare[i] = m + (m >> 7); // 0 … 256
+    }
+    const int width = wash.width();
+    const int height = wash.height();
+    const double step = 1 / f.dpr;
+    const double toSquareIndex = (bySquare.size() - 1) / (reach * reach);
+    const double tStep = axis.x() * step / axisLength2;
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(wash.scanLine(y));
+        const double py = region.top() + (y + 0.5) * step;
+        const double dy2 = (py - c.y()) * (py - c.y());
+        const double px0 = region.left() + 0.5 * step;
+        double t = ((px0 - a.x()) * axis.x() + (py - a.y()) * axis.y()) / axisLength2;
+        double dx = px0 - c.x();
+        for (int x = 0; x < width; ++x, t += tStep, dx += step) {
+            const double d2 = (dx * dx + dy2) * toSquareIndex;
+            if (d2 >= bySquare.size() - 1) {
+                line[x] = 0;
+                continue;
+            }
+            const QRgb colour = colours[static_cast<size_t>(std::clamp(t, 0.0, 1.0) * 255 + 0.5)];
+            line[x] = lerp(0, colour, bySquare[static_cast<size_t>(d2)]); // colour × falloff
+        }
+    }
+    {
+        // Inside the outline only, antialiased like the body.
+        QPainter w(&wash);
+        beginLogical(w, region, f.dpr);
+        QPainterPath outside;
+        outside.addRect(region);
+        outside.addPath(path);
+        outside.setFillRule(Qt::OddEvenFill);
+        w.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        w.fillPath(outside, Qt::black);
+    }
+    wash.setDevicePixelRatio(f.dpr);
+    p.save();
+    p.setCompositionMode(modeFor(r.washBlend));
+    p.setOpacity(p.opacity() * r.washOpacity);
+    p.drawImage(region.topLeft(), wash);
+    p.restore();
+}
+
+QRectF seamRect(const Frame& f)
+{
+    const Parameters& r = f.r;
+    return {f.rect.left() + r.seamInset, f.rect.bottom() - r.seamBottomInset - r.seamHeight,
+            f.rect.width() - 2 * r.seamInset, r.seamHeight};
+}
+
+void drawSeam(QPainter& p, const Frame& f, const QPainterPath& path, const QRectF& band)
+{
+    const Parameters& r = f.r;
+    const QRectF seam = seamRect(f);
+    if (seam.width() <= 0 || r.seamOpacity <= 0)
+        return;
+    // The seam and its two glows in one tile, laid into the outline so the glow is clipped by it.
+    double reach = 0;
+    for (const Shadow& glow : r.seamGlows)
+        reach = std::max(reach, 3 * Blur::sigmaForRadius(glow.radius) + 1);
+    const QRectF region = alignOut(seam.adjusted(-reach, -reach, reach, reach), f.dpr)
+                              .intersected(alignOut(path.boundingRect(), f.dpr))
+                              .intersected(band);
+    if (region.isEmpty())
+        return;
+    const QRectF local(QPointF(0, 0), seam.size());
+    const QPainterPath capsule = RoundedRect::capsule(local);
+    QImage img = tile(region, f.dpr);
+    {
+        QPainter s(&img);
+        beginLogical(s, region, f.dpr);
+        for (size_t i = 0; i < f.seamGlows.size(); ++i) {
+            if (!f.seamGlows[i] || f.seamGlows[i]->isNull())
+                continue;
+            s.save();
+            s.setOpacity(r.seamGlows[i].color.alphaF());
+            s.drawImage(f.seamGlows[i]->rect.translated(seam.topLeft()), f.seamGlows[i]->image);
+            s.restore();
+        }
+        s.save();
+        s.translate(seam.topLeft());
+        s.fillPath(capsule, QBrush(r.seamGradient.in(local)));
+        s.restore();
+        // Inside the outline only: clear what lies outside it (the glow reaches past the bottom edge).
+        QPainterPath outside;
+        outside.addRect(region);
+        outside.addPath(path);
+        outside.setFillRule(Qt::OddEvenFill);
+        s.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        s.fillPath(outside, Qt::black);
+    }
+    img.setDevicePixelRatio(f.dpr);
+    p.save();
+    p.setOpacity(p.opacity() * r.seamOpacity);
+    p.drawImage(region.topLeft(), img);
+    p.restore();
+}
+
+void drawMaskedRim(QPainter& p, const Frame& f, const QPainterPath& path, const QRectF& band)
+{
+    const Parameters& r = f.r;
+    if (r.rimGradientOpacity <= 0)
+        return;
+    const QRectF stroked = alignOut(path.boundingRect().adjusted(-1, -1, 1, 1), f.dpr).intersected(band);
+    const QRectF region = falloffRegion(f, r.rimMask, stroked);
+    if (region.isEmpty())
+        return;
+    // Within the corner's reach the outline runs down the leading side, round the corner and along the
+    // bottom: only those two strips carry the stroke, so only they are masked and laid down.
+    const double b = r.shape.effectiveRadii(f.rect).bottom;
+    const double reachIn = b + r.rimGradientWidth + 1;
+    const std::array<QRectF, 2> strips{
+        alignOut(QRectF(f.rect.left() - reachIn, region.top(), 2 * reachIn, region.height()), f.dpr).intersected(region),
+        alignOut(QRectF(region.left(), f.rect.bottom() - reachIn, region.width(), 2 * reachIn), f.dpr).intersected(region)};
+    QImage img = tile(region, f.dpr);
+    {
+        QPainter s(&img);
+        beginLogical(s, region, f.dpr);
+        s.strokePath(path, strokePen(QBrush(r.rimGradient.in(f.rect)), r.rimGradientWidth));
+        s.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        for (const QRectF& strip : strips)
+            s.fillRect(strip, QBrush(r.rimMask.in(f.rect)));
+    }
+    img.setDevicePixelRatio(f.dpr);
+    p.save();
+    p.setOpacity(p.opacity() * r.rimGradientOpacity);
+    const QRectF bottomStrip = strips[1];
+    for (size_t i = 0; i < strips.size(); ++i) {
+        QRectF part = strips[i];
+        if (i == 0 && !bottomStrip.isEmpty() && part.bottom() > bottomStrip.top())
+            part.setBottom(bottomStrip.top()); // the corner lies in both strips: lay it once
+        if (part.isEmpty())
+            continue;
+        const QRectF source((part.topLeft() - region.topLeft()) * f.dpr, part.size() * f.dpr);
+        p.drawImage(part, img, source);
+    }
+    p.restore();
+}
+
+// Paints the part of the frame inside `band` (logical coordinates of the image).
+void paintBand(QPainter& p, const Frame& f, const QRectF& band)
+{
+    const Parameters& r = f.r;
+    // Each band builds its own outline: a QPainterPath caches its rasterisation data lazily, so one path
+    // must not be painted from two threads at once.
+    const QPainterPath path = r.shape.path(f.rect);
+    p.setClipRect(band);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+
+    std::vector<Middle> middles;
+    for (const auto& [shadow, pieces] : f.shadows) {
+        if (auto m = drawShadow(p, f, shadow, *pieces))
+            middles.push_back(*m);
+    }
+    if (!f.coveredInside)
+        fillMiddles(p, middles, f.dpr);
+
+    if (f.rect.height() > 0) {
+        if (f.body.size() == 2 && f.body.first().second == f.body.last().second) {
+            p.fillPath(path, f.body.first().second);
+        } else {
+            QLinearGradient body(f.rect.topLeft(), f.rect.bottomLeft());
+            body.setStops(f.body);
+            p.fillPath(path, body);
+        }
+        drawWash(p, f, path, band);
+        drawSeam(p, f, path, band);
+    }
+
+    if (r.rimOpacity > 0) {
+        p.save();
+        p.setOpacity(r.rimOpacity);
+        p.strokePath(path, strokePen(r.rimColor, r.rimWidth));
+        p.restore();
+    }
+    drawMaskedRim(p, f, path, band);
+    if (r.lipOpacity > 0) {
+        p.save();
+        p.setCompositionMode(modeFor(r.lipBlend));
+        p.setOpacity(r.lipOpacity);
+        p.strokePath(path, strokePen(QBrush(r.lipGradient.in(f.rect)), r.lipWidth));
+        p.restore();
+    }
 }
 
 } // namespace
@@ -95,287 +611,163 @@ struct NotchSurfacePainter::Cache {
     QRectF resultRect; // relative to the frame's top-left
 
     // Blurs by key, most recent first, a few dozen at most.
-    std::list<std::pair<QString, Blur::Result>> blurs;
+    std::list<std::pair<QString, std::shared_ptr<const ShadowPieces>>> shadows;
+    std::list<std::pair<QString, std::shared_ptr<const Blur::Result>>> glows;
 
-    const Blur::Result& blur(const QString& key, const std::function<Blur::Result()>& make)
+    template <class T>
+    static std::shared_ptr<const T> find(std::list<std::pair<QString, std::shared_ptr<const T>>>& list,
+                                         const QString& key)
     {
-        for (auto it = blurs.begin(); it != blurs.end(); ++it) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->first == key) {
-                blurs.splice(blurs.begin(), blurs, it);
-                return blurs.front().second;
+                list.splice(list.begin(), list, it);
+                return list.front().second;
             }
         }
-        blurs.emplace_front(key, make());
-        if (blurs.size() > 48)
-            blurs.pop_back();
-        return blurs.front().second;
+        return nullptr;
+    }
+    template <class T>
+    static void keep(std::list<std::pair<QString, std::shared_ptr<const T>>>& list, const QString& key,
+                     std::shared_ptr<const T> value)
+    {
+        list.emplace_front(key, std::move(value));
+        if (list.size() > 24)
+            list.pop_back();
     }
 
-    void drawShapeShadow(QPainter& p, const QRectF& frame, const NotchShape& shape, const Shadow& s, qreal dpr);
-    void drawSeam(QPainter& g, const QRectF& frame, const NotchSurface& surface, const Parameters& r, qreal dpr);
-    void drawGroup(QPainter& p, const QRectF& frame, const QPainterPath& path, const NotchSurface& surface,
-                   const Parameters& r, qreal dpr);
-    void drawMaskedStroke(QPainter& p, const QRectF& frame, const QPainterPath& path, const Parameters& r, qreal dpr);
+    void render(const NotchSurface& surface, const QRectF& rect, qreal dpr);
 };
 
-void NotchSurfacePainter::Cache::drawShapeShadow(QPainter& p, const QRectF& frame, const NotchShape& shape,
-                                                 const Shadow& s, qreal dpr)
+void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRectF& rect, qreal dpr)
 {
-    const double opacity = s.color.alphaF();
-    if (opacity <= 0.001 || frame.isEmpty())
-        return;
-    const double sigma = std::round(Blur::sigmaForRadius(s.radius) * 20) / 20;
-    const auto radii = shape.effectiveRadii(frame);
-    const double b = radii.bottom, t = radii.top;
-    const double spread = 3 * sigma + 2;
-    // A small copy of the outline whose middle rows and columns are already as far from every corner as the
-    // blur reaches: the full-size shadow is that copy with its middle stretched.
-    const double wc = std::min(frame.width(), std::ceil(2 * (b + t + spread)));
-    const double hc = std::min(frame.height(), std::ceil(2 * (std::max(b, t) + spread)));
-    const NotchShape compact{b, t};
-    const QColor rgb = opaque(s.color);
-    const QString key = QStringLiteral("shape|%1|%2|%3|%4|%5|%6|%7")
-                            .arg(b).arg(t).arg(wc).arg(hc).arg(sigma).arg(dpr).arg(rgb.rgba(), 0, 16);
-    const Blur::Result& blurred = blur(key, [&] {
-        const QRectF c(0, 0, wc, hc);
-        const QPainterPath path = compact.path(c);
-        return Blur::blurred(path.boundingRect(), sigma, dpr, [&](QPainter& bp) { bp.fillPath(path, rgb); });
-    });
-    if (blurred.isNull())
-        return;
+    Frame f;
+    f.r = surface.parameters(rect.size());
+    f.rect = rect;
+    f.body = bodyStops(f.r);
+    f.coveredInside = std::all_of(f.body.begin(), f.body.end(), [](const QGradientStop& s) { return s.second.alphaF() >= 0.95; });
+    f.dpr = dpr;
 
-    const QImage& img = blurred.image;
-    const double cell = blurred.rect.width() / img.width();
-    const QPointF origin = frame.topLeft() + s.offset;
-    const double stretchX = frame.width() - wc;
-    const double stretchY = frame.height() - hc;
-
-    // Destination edges in device pixels, and the source positions (image pixels) they map to.
-    auto toSource = [&](double dest, double originAxis, double blurStart, double stretch, bool after) {
-        return (dest - originAxis - (after ? stretch : 0) - blurStart) / cell;
-    };
-    const double dx0 = origin.x() + blurred.rect.left();
-    const double dx3 = dx0 + blurred.rect.width() + stretchX;
-    const double dx1 = snap(origin.x() + wc / 2 - cell / 2, dpr);
-    const double dx2 = snap(origin.x() + wc / 2 + cell / 2 + stretchX, dpr);
-    const double dy0 = origin.y() + blurred.rect.top();
-    const double dy3 = dy0 + blurred.rect.height() + stretchY;
-    const double dy1 = snap(origin.y() + hc / 2 - cell / 2, dpr);
-    const double dy2 = snap(origin.y() + hc / 2 + cell / 2 + stretchY, dpr);
-    const std::array<double, 4> dxs{dx0, dx1, dx2, dx3};
-    const std::array<double, 4> dys{dy0, dy1, dy2, dy3};
-    const std::array<double, 4> sxs{0, toSource(dx1, origin.x(), blurred.rect.left(), stretchX, false),
-                                    toSource(dx2, origin.x(), blurred.rect.left(), stretchX, true),
-                                    static_cast<double>(img.width())};
-    const std::array<double, 4> sys{0, toSource(dy1, origin.y(), blurred.rect.top(), stretchY, false),
-                                    toSource(dy2, origin.y(), blurred.rect.top(), stretchY, true),
-                                    static_cast<double>(img.height())};
-
-    p.save();
-    p.setOpacity(p.opacity() * opacity);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int iy = 0; iy < 3; ++iy) {
-        for (int ix = 0; ix < 3; ++ix) {
-            const QRectF dest(QPointF(dxs[ix], dys[iy]), QPointF(dxs[ix + 1], dys[iy + 1]));
-            if (dest.width() <= 0 || dest.height() <= 0)
-                continue;
-            const QRectF src(QPointF(sxs[ix], sys[iy]), QPointF(sxs[ix + 1], sys[iy + 1]));
-            if (ix == 1 && iy == 1) {
-                // Deep inside the outline the blur is uniform: fill instead of stretching a pixel.
-                const QRgb px = img.pixel(std::clamp(static_cast<int>(src.center().x()), 0, img.width() - 1),
-                                          std::clamp(static_cast<int>(src.center().y()), 0, img.height() - 1));
-                if (qAlpha(px) > 0)
-                    p.fillRect(dest, QColor(qRed(px) * 255 / qAlpha(px), qGreen(px) * 255 / qAlpha(px),
-                                            qBlue(px) * 255 / qAlpha(px), qAlpha(px)));
-                continue;
-            }
-            if (src.width() <= 0 || src.height() <= 0)
-                continue;
-            p.drawImage(dest, img, src);
-        }
-    }
-    p.restore();
-}
-
-void NotchSurfacePainter::Cache::drawSeam(QPainter& g, const QRectF& frame, const NotchSurface& surface,
-                                          const Parameters& r, qreal dpr)
-{
-    const double width = frame.width() - 2 * r.seamInset;
-    if (width <= 0 || r.seamOpacity <= 0)
-        return;
-    const QRectF local(0, 0, width, r.seamHeight);
-    const QPointF at(frame.left() + r.seamInset, frame.bottom() - r.seamBottomInset - r.seamHeight);
-    const QPainterPath capsule = RoundedRect::capsule(local);
-
-    for (const Shadow& glow : r.seamGlows) {
-        const double sigma = Blur::sigmaForRadius(glow.radius);
-        const QColor rgb = opaque(glow.color);
-        const QString key = QStringLiteral("seam|%1|%2|%3|%4|%5|%6")
-                                .arg(width).arg(sigma).arg(dpr).arg(rgb.rgba(), 0, 16)
-                                .arg(surface.theme.rawValue()).arg(static_cast<int>(surface.scheme));
-        const Blur::Result& blurred = blur(key, [&] {
-            // The glow follows the seam's own alpha, which fades out at both ends.
-            LinearGradient tinted = r.seamGradient;
-            for (auto& stop : tinted.stops)
-                stop.second = withOpacity(rgb, stop.second.alphaF());
-            return Blur::blurred(local, sigma, dpr,
-                                 [&](QPainter& bp) { bp.fillPath(capsule, QBrush(tinted.in(local))); });
-        });
-        if (blurred.isNull())
+    // The blurs this frame needs that are not kept yet are made side by side first.
+    std::vector<std::function<void()>> jobs;
+    std::vector<std::pair<QString, std::shared_ptr<ShadowPieces>>> newShadows;
+    std::vector<std::pair<QString, std::shared_ptr<Blur::Result>>> newGlows;
+    std::vector<std::pair<Shadow, QString>> shadowKeys;
+    const auto radii = f.r.shape.effectiveRadii(rect);
+    for (auto it = f.r.shadows.rbegin(); it != f.r.shadows.rend(); ++it) { // the last shadow lies lowest
+        const Shadow& s = *it;
+        if (s.color.alphaF() <= 0.001 || rect.isEmpty())
             continue;
-        g.save();
-        g.setOpacity(r.seamOpacity * glow.color.alphaF());
-        g.drawImage(blurred.rect.translated(at), blurred.image);
-        g.restore();
+        // Blurs this wide hide half a pixel: steps of 0.5 in the blur let consecutive frames of an
+        // animation share one.
+        const double sigma = std::round(Blur::sigmaForRadius(s.radius) * 2) / 2;
+        const double b = radii.bottom, t = radii.top;
+        // A small copy of the outline whose middle row and column lie as far from every corner as the blur
+        // reaches: the full-size shadow is that copy with its middle stretched.
+        const double spread = 3 * sigma + 2;
+        const double wc = std::min(rect.width(), std::ceil(2 * (b + t + spread)));
+        const double hc = std::min(rect.height(), std::ceil(2 * (std::max(b, t) + spread)));
+        const QColor rgb = opaque(s.color);
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                                .arg(b).arg(t).arg(wc).arg(hc).arg(sigma).arg(dpr).arg(rgb.rgba(), 0, 16);
+        shadowKeys.emplace_back(s, key);
+        if (find(shadows, key))
+            continue;
+        auto slot = std::make_shared<ShadowPieces>();
+        newShadows.emplace_back(key, slot);
+        jobs.push_back([slot, b, t, wc, hc, sigma, rgb, dpr] {
+            const QPainterPath path = NotchShape{b, t}.path(QRectF(0, 0, wc, hc));
+            const Blur::Result blur =
+                Blur::blurred(path.boundingRect(), sigma, dpr, [&](QPainter& bp) { bp.fillPath(path, rgb); });
+            *slot = cutShadow(blur, wc, hc, dpr);
+        });
     }
-    g.save();
-    g.setOpacity(r.seamOpacity);
-    g.translate(at);
-    g.fillPath(capsule, QBrush(r.seamGradient.in(local)));
-    g.restore();
-}
-
-void NotchSurfacePainter::Cache::drawGroup(QPainter& p, const QRectF& frame, const QPainterPath& path,
-                                           const NotchSurface& surface, const Parameters& r, qreal dpr)
-{
-    const QColor base = compositeUniform({{r.glassTint, r.glassOpacity},
-                                          {QColor(Qt::black), r.veilOpacity},
-                                          {r.paperTint, r.paperOpacity}});
-    const bool textured = r.washOpacity > 0 || r.sheenOpacity > 0 || r.seamOpacity > 0;
-    if (!textured) {
-        p.fillPath(path, base);
-        return;
-    }
-
-    const QRectF bounds = alignOut(path.boundingRect(), dpr);
-    QImage group = makeImage(bounds, dpr);
-    group.fill(base);
-    {
-        QPainter g(&group);
-        beginLogical(g, bounds, dpr);
-
-        if (r.washOpacity > 0) {
-            const double reach = r.washMask.endRadius;
-            const QPointF c(frame.left() + r.washMask.centre.x() * frame.width(),
-                            frame.top() + r.washMask.centre.y() * frame.height());
-            const QRectF region = alignOut(QRectF(c - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), dpr)
-                                      .intersected(bounds);
-            if (!region.isEmpty()) {
-                QImage wash = makeImage(region, dpr);
-                {
-                    QPainter w(&wash);
-                    beginLogical(w, region, dpr);
-                    w.fillRect(region, QBrush(r.washGradient.in(frame)));
-                    w.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-                    w.fillRect(region, QBrush(r.washMask.in(frame)));
-                }
-                g.save();
-                g.setCompositionMode(modeFor(r.washBlend));
-                g.setOpacity(r.washOpacity);
-                g.drawImage(region, wash);
-                g.restore();
-            }
+    std::array<QString, 2> glowKeys;
+    const double seamWidth = seamRect(f).width();
+    if (f.r.seamOpacity > 0 && seamWidth > 0) {
+        for (size_t i = 0; i < 2; ++i) {
+            const Shadow& glow = f.r.seamGlows[i];
+            const double sigma = Blur::sigmaForRadius(glow.radius);
+            const QColor rgb = opaque(glow.color);
+            glowKeys[i] = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                              .arg(seamWidth).arg(sigma).arg(dpr).arg(rgb.rgba(), 0, 16)
+                              .arg(surface.theme.rawValue()).arg(static_cast<int>(surface.scheme));
+            if (find(glows, glowKeys[i]))
+                continue;
+            auto slot = std::make_shared<Blur::Result>();
+            newGlows.emplace_back(glowKeys[i], slot);
+            LinearGradient tinted = f.r.seamGradient;
+            for (auto& stop : tinted.stops) // the glow follows the seam's alpha, which fades at both ends
+                stop.second = withOpacity(rgb, stop.second.alphaF());
+            const QRectF local(0, 0, seamWidth, f.r.seamHeight);
+            jobs.push_back([slot, tinted, local, sigma, dpr] {
+                const QPainterPath capsule = RoundedRect::capsule(local);
+                *slot = Blur::blurred(local, sigma, dpr,
+                                      [&](QPainter& bp) { bp.fillPath(capsule, QBrush(tinted.in(local))); });
+            });
         }
-        if (r.sheenOpacity > 0) {
-            g.save();
-            g.setCompositionMode(modeFor(r.sheenBlend));
-            g.setOpacity(r.sheenOpacity);
-            g.fillRect(bounds, QBrush(r.sheenGradient.in(frame)));
-            g.restore();
+    }
+    runOnPool(jobs);
+    for (auto& [key, value] : newShadows)
+        keep<ShadowPieces>(shadows, key, value);
+    for (auto& [key, value] : newGlows)
+        keep<Blur::Result>(glows, key, value);
+    std::vector<std::shared_ptr<const ShadowPieces>> holdShadows;
+    for (const auto& [shadow, key] : shadowKeys) {
+        holdShadows.push_back(find(shadows, key));
+        if (holdShadows.back() && holdShadows.back()->columns > 0)
+            f.shadows.emplace_back(shadow, holdShadows.back().get());
+    }
+    std::array<std::shared_ptr<const Blur::Result>, 2> holdGlows;
+    for (size_t i = 0; i < 2; ++i) {
+        if (!glowKeys[i].isEmpty()) {
+            holdGlows[i] = find(glows, glowKeys[i]);
+            f.seamGlows[i] = holdGlows[i].get();
         }
-        drawSeam(g, frame, surface, r, dpr);
     }
 
-    QBrush brush(group);
-    brush.setTransform(QTransform().translate(bounds.left(), bounds.top()).scale(1 / dpr, 1 / dpr));
-    p.fillPath(path, brush);
-}
-
-void NotchSurfacePainter::Cache::drawMaskedStroke(QPainter& p, const QRectF& frame, const QPainterPath& path,
-                                                  const Parameters& r, qreal dpr)
-{
-    if (r.rimGradientOpacity <= 0)
-        return;
-    const double reach = r.rimMask.endRadius;
-    const QPointF c(frame.left() + r.rimMask.centre.x() * frame.width(),
-                    frame.top() + r.rimMask.centre.y() * frame.height());
-    const QRectF stroked = path.boundingRect().adjusted(-1, -1, 1, 1);
-    const QRectF region = alignOut(QRectF(c - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)), dpr)
-                              .intersected(alignOut(stroked, dpr));
-    if (region.isEmpty())
-        return;
-    QImage img = makeImage(region, dpr);
-    {
-        QPainter s(&img);
-        beginLogical(s, region, dpr);
-        s.strokePath(path, strokePen(QBrush(r.rimGradient.in(frame)), r.rimGradientWidth));
-        s.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        s.fillRect(region, QBrush(r.rimMask.in(frame)));
+    // Bands of the image painted side by side, each through its own view of the pixels.
+    const int rows = result.height();
+    const int area = result.width() * rows;
+    const int bandCount = std::clamp(area / 60000, 1, std::clamp(QThread::idealThreadCount() / 2, 1, 6));
+    uchar* bits = result.bits();
+    const qsizetype stride = result.bytesPerLine();
+    std::vector<std::function<void()>> bands;
+    for (int i = 0; i < bandCount; ++i) {
+        const int y0 = rows * i / bandCount;
+        const int y1 = rows * (i + 1) / bandCount;
+        if (y1 <= y0)
+            continue;
+        bands.push_back([&f, bits, stride, y0, y1, this] {
+            QImage view(bits + y0 * stride, result.width(), y1 - y0, stride, QImage::Format_ARGB32_Premultiplied);
+            view.fill(Qt::transparent);
+            view.setDevicePixelRatio(f.dpr);
+            QPainter p(&view);
+            p.translate(0, -y0 / f.dpr);
+            paintBand(p, f, QRectF(0, y0 / f.dpr, result.width() / f.dpr, (y1 - y0) / f.dpr));
+        });
     }
-    p.save();
-    p.setOpacity(p.opacity() * r.rimGradientOpacity);
-    p.drawImage(region, img);
-    p.restore();
+    runOnPool(bands);
 }
 
 NotchSurfacePainter::NotchSurfacePainter(bool cacheResult) : cacheResult_(cacheResult), cache_(std::make_unique<Cache>()) {}
 
 NotchSurfacePainter::~NotchSurfacePainter() = default;
 
-void NotchSurfacePainter::draw(QPainter& p, const QRectF& frame, const NotchSurface& surface)
-{
-    if (frame.width() <= 0)
-        return;
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const Parameters r = surface.parameters(frame.size());
-    const QPainterPath path = r.shape.path(frame);
-
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const Shadow& s : r.shadows)
-        cache_->drawShapeShadow(p, frame, r.shape, s, dpr);
-
-    if (frame.height() > 0)
-        cache_->drawGroup(p, frame, path, surface, r, dpr);
-
-    if (r.rimOpacity > 0) {
-        p.save();
-        p.setOpacity(p.opacity() * r.rimOpacity);
-        p.strokePath(path, strokePen(r.rimColor, r.rimWidth));
-        p.restore();
-    }
-    cache_->drawMaskedStroke(p, frame, path, r, dpr);
-    if (r.lipOpacity > 0) {
-        p.save();
-        p.setCompositionMode(modeFor(r.lipBlend));
-        p.setOpacity(p.opacity() * r.lipOpacity);
-        p.strokePath(path, strokePen(QBrush(r.lipGradient.in(frame)), r.lipWidth));
-        p.restore();
-    }
-    p.restore();
-}
-
 void NotchSurfacePainter::paint(QPainter& painter, const QRectF& rect, const NotchSurface& surface)
 {
-    if (!cacheResult_) {
-        draw(painter, rect, surface);
-        return;
-    }
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     Cache& c = *cache_;
-    if (!c.valid || !(c.surface == surface) || c.size != rect.size() || c.dpr != dpr) {
+    const bool reuse = cacheResult_ && c.valid && c.surface == surface && c.size == rect.size() && c.dpr == dpr;
+    if (!reuse) {
         const QMarginsF m = surface.overhang(rect.size());
-        c.resultRect = QRectF(-m.left(), -m.top(), rect.width() + m.left() + m.right(),
-                              rect.height() + m.top() + m.bottom());
-        c.result = makeImage(c.resultRect, dpr);
+        const QRectF area(-m.left(), -m.top(), rect.width() + m.left() + m.right(), rect.height() + m.top() + m.bottom());
+        const QSize pixels(static_cast<int>(std::lround(area.width() * dpr)), static_cast<int>(std::lround(area.height() * dpr)));
+        if (c.result.size() != pixels)
+            c.result = QImage(pixels, QImage::Format_ARGB32_Premultiplied); // the bands clear it
         c.result.setDevicePixelRatio(dpr);
-        c.resultRect.setSize(QSizeF(c.result.width() / dpr, c.result.height() / dpr));
-        {
-            QPainter p(&c.result);
-            draw(p, QRectF(QPointF(m.left(), m.top()), rect.size()), surface);
-        }
-        c.valid = true;
+        c.resultRect = QRectF(area.topLeft(), QSizeF(c.result.width() / dpr, c.result.height() / dpr));
+        c.render(surface, QRectF(QPointF(m.left(), m.top()), rect.size()), dpr);
+        c.valid = cacheResult_;
         c.surface = surface;
         c.size = rect.size();
         c.dpr = dpr;
@@ -388,7 +780,7 @@ QImage NotchSurfacePainter::render(const NotchSurface& surface, const QSizeF& si
 {
     const QRectF all(0, 0, size.width() + margins.left() + margins.right(),
                      size.height() + margins.top() + margins.bottom());
-    QImage img = makeImage(all, devicePixelRatio);
+    QImage img = tile(all, devicePixelRatio);
     img.setDevicePixelRatio(devicePixelRatio);
     QPainter p(&img);
     NotchSurfacePainter(false).paint(p, QRectF(QPointF(margins.left(), margins.top()), size), surface);
