@@ -3,6 +3,7 @@
 #include "Core/Motion.h"
 #include "Notch/NotchMetrics.h"
 #include "Notch/NotchPanel.h"
+#include "Notch/NotchRootView.h"
 #include "Platform/ActiveApplication.h"
 #include "Platform/Application.h"
 #include "Platform/DragPasteboard.h"
@@ -45,10 +46,15 @@ NotchController::~NotchController()
 
 NotchController& NotchController::shared()
 {
-    static NotchController* controller = new NotchController(NotchEnvironment{
-        SettingsStore::shared(), Clock::shared(), Screens::shared(), GlobalMonitors::shared(),
-        DragPasteboard::shared(), ActiveApplication::shared(), Application::shared(), Haptics::shared(),
-        PanelWindow::shared()});
+    static NotchController* controller = [] {
+        auto* c = new NotchController(NotchEnvironment{
+            SettingsStore::shared(), Clock::shared(), Screens::shared(), GlobalMonitors::shared(),
+            DragPasteboard::shared(), ActiveApplication::shared(), Application::shared(), Haptics::shared(),
+            PanelWindow::shared()});
+        // The program's panel shows the root view.
+        c->setContentViewFactory([](NotchViewModel& vm) { return new NotchRootView(vm); });
+        return c;
+    }();
     return *controller;
 }
 

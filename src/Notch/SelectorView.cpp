@@ -1,0 +1,196 @@
+#include "Notch/SelectorView.h"
+
+#include "Core/EmptyStateView.h"
+#include "Core/GlyphButton.h"
+#include "Core/ScaleFade.h"
+#include "Core/Theme.h"
+#include "Notch/ModuleStrip.h"
+#include "Notch/NotchViewModel.h"
+#include "Services/SettingsStore.h"
+#include "Settings/SettingsWindowController.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr double kStripTopPadding = 4;
+constexpr int kGearTop = 10;
+constexpr int kGearTrailing = 12;
+constexpr double kDotSize = 6;
+
+// The update dot over the gear; it never takes the pointer.
+class UpdateDot final : public QWidget {
+public:
+    UpdateDot(const Animated<double>& presence, QWidget* parent) : QWidget(parent), presence_(presence)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const double amount = presence_.value();
+        if (amount <= 0)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r(0, 0, kDotSize, kDotSize);
+        ScaleFade{amount, amount}.apply(p, r);
+        p.setBrush(Theme::accentVivid);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(r);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.45), 0.5));
+        p.drawEllipse(r.adjusted(0.25, 0.25, -0.25, -0.25));
+    }
+
+private:
+    const Animated<double>& presence_;
+};
+
+} // namespace
+
+SelectorView::SelectorView(NotchViewModel& viewModel, QWidget* parent) : SelectorView(viewModel, Services{}, parent) {}
+
+SelectorView::SelectorView(NotchViewModel& viewModel, const Services& services, QWidget* parent)
+    : QWidget(parent), viewModel_(viewModel), services_(services)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    strip_ = new ModuleStrip(this);
+    strip_->setSettings(&settings());
+    strip_->setOpenness(1);
+    strip_->setPeekOpacity(0.42);
+    strip_->setActive(std::nullopt);
+    connect(strip_, &ModuleStrip::selected, this, [this](VarekModule m) { viewModel_.select(m); });
+
+    empty_ = new EmptyStateView(QStringLiteral("square.grid.2x2"), QStringLiteral("No tools enabled"),
+                                QStringLiteral("Choose your tools in Settings ▸ Modules"), this);
+
+    gear_ = new GlyphButton(QStringLiteral("gearshape"), gearHelp(false), false, [this] { gearClicked(); }, this);
+    gear_->setSettings(&settings());
+    dot_ = new UpdateDot(dotPresence_, this);
+    dot_->resize(int(kDotSize), int(kDotSize));
+    dotPresence_.setOnChange([this] { dot_->update(); });
+
+    connect(&settings(), &SettingsStore::activeModulesChanged, this, &SelectorView::modulesChanged);
+    connect(&updates(), &UpdateService::stateChanged, this, &SelectorView::updateStateChanged);
+    modulesChanged();
+    updateStateChanged();
+    dotPresence_.finish();
+}
+
+SelectorView::~SelectorView() = default;
+
+SettingsStore& SelectorView::settings() const
+{
+    return services_.settings ? *services_.settings : SettingsStore::shared();
+}
+
+UpdateService& SelectorView::updates() const
+{
+    return services_.updates ? *services_.updates : UpdateService::shared();
+}
+
+std::optional<VarekModule> SelectorView::moduleForKey(const QString& text, const VarekModuleList& modules)
+{
+    if (text.isEmpty() || modules.isEmpty())
+        return std::nullopt;
+    const QList<uint> codePoints = text.toUcs4();
+    if (codePoints.isEmpty())
+        return std::nullopt;
+    const int n = QChar::digitValue(char32_t(codePoints.first()));
+    if (n < 1 || n > modules.size())
+        return std::nullopt;
+    return modules[n - 1];
+}
+
+SettingsSection SelectorView::gearSection(const UpdateService::State& state)
+{
+    return state.isAvailable() ? SettingsSection::about : SettingsSection::general;
+}
+
+QString SelectorView::gearHelp(bool updateAvailable)
+{
+    return updateAvailable ? QStringLiteral("Settings — an update is available") : QStringLiteral("Settings");
+}
+
+bool SelectorView::showsToolStrip() const
+{
+    return !strip_->isHidden();
+}
+
+void SelectorView::modulesChanged()
+{
+    const VarekModuleList modules = settings().activeModules();
+    strip_->setModules(modules);
+    const bool none = modules.isEmpty();
+    strip_->setVisible(!none);
+    empty_->setVisible(none);
+    // With no tools nothing here takes keys.
+    setFocusPolicy(none ? Qt::NoFocus : Qt::StrongFocus);
+    if (none && hasFocus())
+        clearFocus();
+    relayout();
+}
+
+void SelectorView::updateStateChanged()
+{
+    const bool available = updates().state().isAvailable();
+    if (available == updateAvailable_ && dotPresence_.target() == (available ? 1 : 0))
+        return;
+    updateAvailable_ = available;
+    gear_->setToolTip(gearHelp(available));
+    dotPresence_.animateTo(available ? 1 : 0, Motion::glide());
+}
+
+void SelectorView::gearClicked()
+{
+    // Read again at the click: the state may have moved since the last redraw.
+    const SettingsSection section = gearSection(updates().state());
+    if (services_.showSettings)
+        services_.showSettings(section);
+    else
+        SettingsWindowController::shared().show(section);
+}
+
+QRectF SelectorView::updateDotRect() const
+{
+    const QRectF g = gear_->geometry();
+    return {g.right() + 1 - kDotSize, g.top() - 1, kDotSize, kDotSize};
+}
+
+void SelectorView::relayout()
+{
+    const QRect area = rect();
+    strip_->setGeometry(area.adjusted(0, int(kStripTopPadding), 0, 0));
+    empty_->setGeometry(area);
+    gear_->move(area.right() + 1 - kGearTrailing - gear_->width(), kGearTop);
+    dot_->move(updateDotRect().topLeft().toPoint());
+    dot_->raise();
+}
+
+void SelectorView::resizeEvent(QResizeEvent*)
+{
+    relayout();
+}
+
+void SelectorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (focusPolicy() != Qt::NoFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
+void SelectorView::keyPressEvent(QKeyEvent* event)
+{
+    // Modifiers are not looked at; an unmatched key travels on.
+    const VarekModuleList modules = settings().activeModules();
+    if (const std::optional<VarekModule> module = moduleForKey(event->text(), modules)) {
+        event->accept();
+        viewModel_.select(*module);
+        return;
+    }
+    event->ignore();
+}
