@@ -1,0 +1,103 @@
+#pragma once
+
+// The root view over a view model on fakes: private preferences, the fake clock (not installed, so
+// every animation ends at once), the desktop's scheme, an update service and a recording panel.
+
+#include "FakeAppearance.h"
+#include "FakeClock.h"
+#include "FakeNetwork.h"
+#include "FakePlatform.h"
+#include "FakeScreens.h"
+#include "MemoryDefaults.h"
+#include "Notch/NotchRootView.h"
+#include "Notch/NotchViewModel.h"
+#include "Services/PanelControl.h"
+#include "Services/SettingsStore.h"
+#include "Services/UpdateService.h"
+#include "support/TestSupport.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Records what is asked of the panel, in one log with the fake delivery hooks.
+class RecordingPanel final : public PanelControl {
+public:
+    explicit RecordingPanel(QStringList& log) : log_(log) {}
+    void present(std::optional<VarekModule> module, bool takeFocus, bool hoverInitiated) override
+    {
+        log_.append(QStringLiteral("present %1 focus=%2 hover=%3")
+                        .arg(module ? module->rawValue() : QStringLiteral("selector"))
+                        .arg(takeFocus)
+                        .arg(hoverInitiated));
+    }
+    void dismiss() override { log_.append(QStringLiteral("dismiss")); }
+    void collapse() override { log_.append(QStringLiteral("collapse")); }
+    bool isExpanded() const override { return false; }
+    void setSuppressAutoCollapse(bool) override {}
+    void releaseAutoCollapse(double) override {}
+
+private:
+    QStringList& log_;
+};
+
+struct NotchRootEnv {
+    NotchRootEnv()
+        : settings(defaults),
+          screens({FakeScreens::plain(1, QRect(0, 0, 1920, 1080))}),
+          viewModel(settings, clock, screens, haptics),
+          updates(settings, clock, network, QStringLiteral("1.0"), QUrl(QStringLiteral("https://updates.invalid"))),
+          panel(log)
+    {
+        hooks.assets = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("assets %1").arg(urls.size())); };
+        hooks.projects = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("projects %1").arg(urls.size())); };
+        hooks.imageInfo = [this](const QUrl& url) { log.append(QStringLiteral("imageInfo ") + url.fileName()); };
+        hooks.audioInfo = [this](const QUrl& url) { log.append(QStringLiteral("audioInfo ") + url.fileName()); };
+    }
+
+    NotchRootView::Services services()
+    {
+        NotchRootView::Services s;
+        s.settings = &settings;
+        s.updates = &updates;
+        s.appearance = &appearance;
+        s.panel = &panel;
+        s.dropHooks = &hooks;
+        s.showSettings = [this](SettingsSection section) { log.append(QStringLiteral("settings ") + section.rawValue()); };
+        s.showOnboarding = [this] { log.append(QStringLiteral("onboarding")); };
+        s.quit = [this] { log.append(QStringLiteral("quit")); };
+        return s;
+    }
+
+    // The root view filling a 900 × 700 window, as the panel gives it.
+    NotchRootView& root()
+    {
+        if (!root_) {
+            root_ = std::make_unique<NotchRootView>(viewModel, services());
+            root_->resize(900, 700);
+            root_->show();
+            drainEvents();
+        }
+        return *root_;
+    }
+
+    MemoryDefaults defaults;
+    SettingsStore settings;
+    FakeClock clock;
+    FakeScreens screens;
+    FakeHaptics haptics;
+    FakeAppearance appearance{ColorScheme::dark};
+    NotchViewModel viewModel;
+    FakeNetwork network;
+    UpdateService updates;
+    QStringList log;
+    RecordingPanel panel;
+    NotchDropDelegate::Hooks hooks;
+
+private:
+    std::unique_ptr<NotchRootView> root_;
+};
+
+class NotchRootFixture : public ::testing::Test, public NotchRootEnv {};
