@@ -1,18 +1,9 @@
 // Frame time of the notch while it opens and closes: each frame moves the shared ticker by 1/60 s and
 // paints the whole root view (surface, content and all) into an offscreen image, as the window would.
 // Reports the median, the 99th percentile and the worst frame. Goal: p99 under 8 ms.
-#include "FakeAppearance.h"
-#include "FakeClock.h"
-#include "FakeNetwork.h"
-#include "FakePlatform.h"
-#include "FakeScreens.h"
-#include "MemoryDefaults.h"
 #include "Core/MotionTicker.h"
-#include "Notch/NotchRootView.h"
-#include "Notch/NotchViewModel.h"
 #include "Platform/Facility.h"
-#include "Services/SettingsStore.h"
-#include "Services/UpdateService.h"
+#include "widget/NotchRootFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,50 +19,31 @@
 namespace {
 
 struct Panel {
-    Panel()
-        : settings(defaults),
-          screens({FakeScreens::plain(1, QRect(0, 0, 1920, 1080))}),
-          viewModel(settings, clock, screens, haptics),
-          updates(settings, clock, network, QStringLiteral("1.0"), QUrl(QStringLiteral("https://updates.invalid"))),
-          frame(900, 700, QImage::Format_ARGB32_Premultiplied)
-    {
-        NotchRootView::Services s;
-        s.settings = &settings;
-        s.updates = &updates;
-        s.appearance = &appearance;
-        root = std::make_unique<NotchRootView>(viewModel, s);
-        root->resize(900, 700);
-        root->show();
-    }
+    Panel() : frame(900, 700, QImage::Format_ARGB32_Premultiplied) {}
 
     // Runs frames until every animation has settled; returns each frame's milliseconds.
     void frames(std::vector<double>& out)
     {
+        NotchRootView& root = env.root();
         for (int i = 0; i < 240 && (i == 0 || MotionTicker::shared().isRunning()); ++i) {
             QElapsedTimer t;
             t.start();
-            clock.advance(1.0 / 60);
+            env.clock.advance(1.0 / 60);
             QCoreApplication::sendPostedEvents();
             frame.fill(Qt::transparent);
             QPainter p(&frame);
-            root->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+            root.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
             p.end();
             out.push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }
 
-    MemoryDefaults defaults;
-    SettingsStore settings;
-    FakeClock clock;
-    Platform::ScopedInstall<Clock> installed{&clock};
-    FakeScreens screens;
-    FakeHaptics haptics;
-    FakeAppearance appearance{ColorScheme::dark};
-    NotchViewModel viewModel;
-    FakeNetwork network;
-    UpdateService updates;
+    // The fixture of the widget tests, with its clock driving the animations.
+    NotchRootEnv env;
+    Platform::ScopedInstall<Clock> installed{&env.clock};
+    NotchViewModel& viewModel = env.viewModel;
+    SettingsStore& settings = env.settings;
     QImage frame;
-    std::unique_ptr<NotchRootView> root;
 };
 
 void report(benchmark::State& state, std::vector<double> ms)
