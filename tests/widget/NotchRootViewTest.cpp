@@ -172,7 +172,7 @@ TEST_F(NotchRootFixture, HeightReportsAreAppliedLaterAndOnlyWhenTheyDiffer)
 
 TEST_F(NotchRootFixture, EachToolChoiceBuildsAFreshToolView)
 {
-    viewModel.expand(VarekModule::clipboard, false);
+    viewModel.expand(VarekModule::color, false);
     NotchRootView& root = this->root();
     QPointer<ModuleContainer> first = root.container();
     ASSERT_TRUE(first);
