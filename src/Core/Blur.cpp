@@ -11,22 +11,29 @@ namespace Blur {
 
 namespace {
 
-// Box widths whose three passes approximate a Gaussian of `sigma`.
+// Box widths whose three passes approximate a Gaussian of `sigma`: odd widths near the ideal one whose
+// variances ((w² − 1) / 12 each) add up as closely as possible to σ², alike where that costs nothing.
 std::array<int, 3> boxesFor(double sigma)
 {
-    constexpr int n = 3;
-    const double ideal = std::sqrt(12 * sigma * sigma / n + 1);
-    int wl = static_cast<int>(std::floor(ideal));
-    if (wl % 2 == 0)
-        --wl;
-    wl = std::max(wl, 1);
-    const int wu = wl + 2;
-    const double mIdeal = (12 * sigma * sigma - n * wl * wl - 4 * n * wl - 3 * n) / (-4.0 * wl - 4);
-    const int m = static_cast<int>(std::lround(mIdeal));
-    std::array<int, 3> sizes{};
-    for (int i = 0; i < n; ++i)
-        sizes[i] = i < m ? wl : wu;
-    return sizes;
+    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+    int centre = static_cast<int>(std::floor(ideal));
+    if (centre % 2 == 0)
+        --centre;
+    auto variance = [](int w) { return (w * w - 1) / 12.0; };
+    std::array<int, 3> best{1, 1, 1};
+    double bestScore = 1e300;
+    for (int a = std::max(1, centre - 4); a <= centre + 4; a += 2) {
+        for (int b = a; b <= centre + 4; b += 2) {
+            for (int c = b; c <= centre + 4; c += 2) {
+                const double score = std::abs(variance(a) + variance(b) + variance(c) - sigma * sigma) + 0.01 * (c - a);
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = {a, b, c};
+                }
+            }
+        }
+    }
+    return best;
 }
 
 // One box pass of radius r along rows (stride 1) or columns, over `count` lines of `length` samples.

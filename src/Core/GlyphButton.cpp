@@ -79,7 +79,7 @@ void GlyphButton::paintEvent(QPaintEvent*)
     }
     const QPointF centre = bounds.center();
     if (l.glow.alpha() > 0) {
-        const qreal dpr = devicePixelRatioF();
+        const qreal dpr = Symbols::deviceScale(p);
         const QImage glyph = Symbols::render(symbol_, kGlyphSize, QFont::DemiBold, Qt::white, dpr);
         if (!glyph.isNull()) {
             const double edge = glyph.width() / dpr;

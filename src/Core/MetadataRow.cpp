@@ -53,7 +53,19 @@ void MetadataRow::setValue(const QString& value)
 
 QString MetadataRow::displayedValue() const
 {
-    return valueLabel_->text();
+    return shownValue(width());
+}
+
+double MetadataRow::valueRoom(int rowWidth) const
+{
+    // label [10] gap ≥ 12 [10] copy [10] value: the value takes what is left.
+    const double labelWidth = QFontMetricsF(Theme::Font::caption()).horizontalAdvance(label_);
+    return std::max(0.0, rowWidth - labelWidth - 3 * kSpacing - kMinimumGap - Symbols::boxSize(kCopySize));
+}
+
+QString MetadataRow::shownValue(int rowWidth) const
+{
+    return QFontMetricsF(valueFont()).elidedText(value_, Qt::ElideMiddle, valueRoom(rowWidth));
 }
 
 QString MetadataRow::copyHelp() const
@@ -104,13 +116,10 @@ void MetadataRow::resizeEvent(QResizeEvent* event)
 
 void MetadataRow::layoutChildren()
 {
-    const QFontMetricsF labelMetrics(Theme::Font::caption());
     const QFontMetricsF valueMetrics(valueFont());
     const double copyBox = Symbols::boxSize(kCopySize);
-    const double labelWidth = labelMetrics.horizontalAdvance(label_);
-    // label [10] gap ≥ 12 [10] copy [10] value: the value takes what is left.
-    const double room = std::max(0.0, width() - labelWidth - 3 * kSpacing - kMinimumGap - copyBox);
-    const QString shown = valueMetrics.elidedText(value_, Qt::ElideMiddle, room);
+    const double room = valueRoom(width());
+    const QString shown = shownValue(width());
     valueLabel_->setText(shown);
     const double valueWidth = std::min(room, std::ceil(valueMetrics.horizontalAdvance(shown)) + 1);
     const int h = height();

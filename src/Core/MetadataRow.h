@@ -62,6 +62,8 @@ private:
     void setHovering(bool hovering);
     void layoutChildren();
     QFont valueFont() const;
+    double valueRoom(int rowWidth) const;
+    QString shownValue(int rowWidth) const;
 
     QString label_;
     QString value_;

@@ -217,6 +217,8 @@ ShadowPieces cutShadow(const Blur::Result& blur, double wc, double hc, qreal dpr
     const int k = s.k, cc = s.cc, rc = s.rc, w = s.columns, h = s.rows;
     s.corners = {enlarge(img, 0, cc, 0, rc, k), enlarge(img, cc + 1, w, 0, rc, k), enlarge(img, 0, cc, rc + 1, h, k),
                  enlarge(img, cc + 1, w, rc + 1, h, k)};
+    for (QImage& corner : s.corners)
+        corner.setDevicePixelRatio(dpr);
     auto profile = [](const QImage& line) {
         std::vector<QRgb> out;
         for (int y = 0; y < line.height(); ++y)

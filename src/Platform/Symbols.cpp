@@ -220,10 +220,16 @@ QImage Symbols::render(QStringView symbol, double pointSize, QFont::Weight weigh
     return out;
 }
 
+qreal Symbols::deviceScale(const QPainter& painter)
+{
+    const qreal scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    return std::clamp(std::ceil(scale * 4) / 4, 1.0, 8.0);
+}
+
 bool Symbols::draw(QPainter& painter, const QPointF& centre, QStringView symbol, double pointSize,
                    QFont::Weight weight, const QColor& color)
 {
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal dpr = deviceScale(painter);
     const QImage img = render(symbol, pointSize, weight, color, dpr);
     if (img.isNull())
         return false;

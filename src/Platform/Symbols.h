@@ -41,6 +41,10 @@ public:
     static QImage render(QStringView symbol, double pointSize, QFont::Weight weight, const QColor& color,
                          qreal devicePixelRatio = 1.0);
 
+    // The device pixels per logical pixel `painter` draws at, scaling included (rounded up to quarters),
+    // so a symbol drawn into a scaled or redirected painter stays sharp.
+    static qreal deviceScale(const QPainter& painter);
+
     // Draws the symbol centred on `centre`. Returns false when nothing could be drawn.
     static bool draw(QPainter& painter, const QPointF& centre, QStringView symbol, double pointSize,
                      QFont::Weight weight, const QColor& color);

@@ -10,16 +10,17 @@ namespace {
 
 const QMarginsF kMargins(60, 10, 60, 70);
 
-QImage render(const NotchSurface& s, QSizeF size)
+QImage render(const NotchSurface& s, QSizeF size, qreal dpr = 1)
 {
-    return NotchSurfacePainter::render(s, size, kMargins, 1.0);
+    return NotchSurfacePainter::render(s, size, kMargins, dpr);
 }
 
 // The pixel at `p` in the surface's own coordinates (its rectangle starts at 0, 0).
 QColor at(const QImage& img, QPointF p)
 {
-    return img.pixelColor(static_cast<int>(std::floor(p.x() + kMargins.left())),
-                          static_cast<int>(std::floor(p.y() + kMargins.top())));
+    const qreal dpr = img.devicePixelRatio();
+    return img.pixelColor(static_cast<int>(std::floor((p.x() + kMargins.left()) * dpr)),
+                          static_cast<int>(std::floor((p.y() + kMargins.top()) * dpr)));
 }
 
 double luminance(const QColor& c)
@@ -51,11 +52,13 @@ TEST(NotchSurfacePainter, ClosedSurfaceIsSolidBlackInsideTheOutlineAndClearOutsi
         EXPECT_EQ(at(img, outside).alpha(), 0) << outside.x() << "," << outside.y();
 }
 
-TEST(NotchSurfacePainter, OpenSurfaceShowsGlassSeamAndShadow)
+class NotchSurfacePainterRatio : public ::testing::TestWithParam<qreal> {};
+
+TEST_P(NotchSurfacePainterRatio, OpenSurfaceShowsGlassSeamAndShadow)
 {
     const QSizeF size(588, 400);
-    const QImage dark = render({ColorScheme::dark, 1, 26, 12, NotchTheme::spectrum}, size);
-    const QImage light = render({ColorScheme::light, 1, 26, 12, NotchTheme::spectrum}, size);
+    const QImage dark = render({ColorScheme::dark, 1, 26, 12, NotchTheme::spectrum}, size, GetParam());
+    const QImage light = render({ColorScheme::light, 1, 26, 12, NotchTheme::spectrum}, size, GetParam());
 
     const QColor darkMiddle = at(dark, QPointF(294, 150));
     EXPECT_GE(darkMiddle.alpha(), 245); // glass and veil are nearly, not quite, opaque
@@ -78,7 +81,14 @@ TEST(NotchSurfacePainter, OpenSurfaceShowsGlassSeamAndShadow)
     EXPECT_GT(near, 20);
     EXPECT_GT(near, far);
     EXPECT_EQ(at(dark, QPointF(294, 469)).alpha(), 0);
+    // Beside the panel the shadow is as strong as below its corner region, and the same on both sides.
+    const int besideLeading = at(dark, QPointF(-5.5, 200)).alpha(); // 5 to 6 points out on either side
+    const int besideTrailing = at(dark, QPointF(593.5, 200)).alpha();
+    EXPECT_GT(besideLeading, 10);
+    EXPECT_NEAR(besideLeading, besideTrailing, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(DevicePixelRatios, NotchSurfacePainterRatio, ::testing::Values(1.0, 2.0, 3.0));
 
 TEST(NotchSurfacePainter, CachedPaintMatchesUncached)
 {
