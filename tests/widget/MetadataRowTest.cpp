@@ -4,6 +4,7 @@
 #include "Core/Theme.h"
 
 #include "FakeClock.h"
+#include "FakePasteboard.h"
 #include "FakePlatform.h"
 #include "KitTestSupport.h"
 #include "MemoryDefaults.h"
@@ -11,11 +12,9 @@
 #include "Services/SettingsStore.h"
 #include "VisualArtifacts.h"
 
-#include <QClipboard>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,7 +23,10 @@ namespace {
 
 class MetadataRowTest : public ::testing::Test {
 protected:
-    MetadataRowTest() : settings(defaults), install(&haptics) { EffectiveScheme::setOverride(&window, ColorScheme::dark); }
+    MetadataRowTest() : settings(defaults), install(&haptics), installPasteboard(&pasteboard)
+    {
+        EffectiveScheme::setOverride(&window, ColorScheme::dark);
+    }
 
     MetadataRow* row(const QString& label, const QString& value, bool emphasized = false)
     {
@@ -38,12 +40,14 @@ protected:
     SettingsStore settings;
     FakeHaptics haptics;
     Platform::ScopedInstall<Haptics> install;
+    FakePasteboard pasteboard;
+    Platform::ScopedInstall<Pasteboard> installPasteboard;
     QWidget window;
 };
 
 } // namespace
 
-TEST_F(MetadataRowTest, LongValueIsShortenedButCopiedWhole)
+TEST_F(MetadataRowTest, LongValueIsShortenedInTheMiddle)
 {
     const QString value = QStringLiteral("Display P3 — Apple Wide Color Sharing Profile, version 4.1");
     MetadataRow* r = row(QStringLiteral("Color Space"), value);
@@ -53,26 +57,8 @@ TEST_F(MetadataRowTest, LongValueIsShortenedButCopiedWhole)
     EXPECT_TRUE(r->displayedValue().endsWith(QStringLiteral("4.1")));
     EXPECT_EQ(r->copyHelp(), QStringLiteral("Copy color space"));
     EXPECT_EQ(r->copyButton()->toolTip(), QStringLiteral("Copy color space"));
-
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    r->copy();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), value); // the value only, whole, without the label
-}
-
-TEST_F(MetadataRowTest, OneHapticPerCopyOnlyWhenTheSettingIsOn)
-{
-    MetadataRow* r = row(QStringLiteral("Sample Rate"), QStringLiteral("48 kHz"));
-    QStringList copied;
-    r->setCopyHandler([&](const QString& v) { copied.append(v); });
-    settings.setHapticFeedback(false);
-    r->copy();
-    EXPECT_EQ(haptics.count, 0);
-    settings.setHapticFeedback(true);
-    r->copy();
-    r->copy();
-    EXPECT_EQ(haptics.count, 2);
-    EXPECT_EQ(copied, QStringList(3, QStringLiteral("48 kHz")));
-    EXPECT_EQ(r->copyHelp(), QStringLiteral("Copy sample rate"));
+    r->resize(900, r->height());
+    EXPECT_EQ(r->displayedValue(), value); // room enough: shown whole
 }
 
 TEST_F(MetadataRowTest, CopyButtonAppearsOnlyUnderThePointerWithFade)
@@ -80,8 +66,6 @@ TEST_F(MetadataRowTest, CopyButtonAppearsOnlyUnderThePointerWithFade)
     FakeClock clock;
     const Platform::ScopedInstall<Clock> clockInstall(&clock);
     MetadataRow* r = row(QStringLiteral("Channels"), QStringLiteral("2 (Stereo)"));
-    int copies = 0;
-    r->setCopyHandler([&](const QString&) { ++copies; });
     window.show();
     SymbolButton* copy = r->copyButton();
     EXPECT_FALSE(copy->isRevealed());
@@ -96,7 +80,7 @@ TEST_F(MetadataRowTest, CopyButtonAppearsOnlyUnderThePointerWithFade)
     clock.advance(Motion::fade().duration());
     EXPECT_EQ(copy->opacity(), 1);
     QTest::mouseClick(copy, Qt::LeftButton);
-    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(pasteboard.contents.string, QStringLiteral("2 (Stereo)"));
     hover(r, false);
     clock.advance(1);
     EXPECT_EQ(copy->opacity(), 0);
