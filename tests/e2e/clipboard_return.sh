@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The open clipboard tool writes the selected entry back on Return and closes the panel.
+# The open clipboard tool writes the selected entry back on Return and closes the panel; under a
+# compositor, its list sits on the panel's glass (no hole through to the desktop).
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -18,8 +19,12 @@ panel_height() {
   [ -n "$id" ] && xwininfo -id "$id" | awk '/Height:/ {print $2}'
 }
 
+xcompmgr >/dev/null 2>&1 & cm=$!
+pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
+desktop=$(pixel 20 700)
+
 "$QB_BIN" & pid=$!
-trap 'kill -TERM $pid 2>/dev/null || true' EXIT
+trap 'kill -TERM $pid 2>/dev/null || true; kill $cm 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do [ -n "$(panel_height)" ] && break; sleep 0.05; done
 closed=$(panel_height)
 [ -n "$closed" ] || fail "no panel window"
@@ -28,6 +33,8 @@ xdotool key super+shift+v
 for _ in $(seq 1 60); do [ "$(panel_height)" -gt 150 ] && break; sleep 0.05; done
 [ "$(panel_height)" -gt 150 ] || fail "the clipboard tool did not open"
 sleep 0.6
+# Beside the list, at the panel's left margin, the glass is drawn, not the desktop.
+[ "$(pixel 672 185)" != "$desktop" ] || fail "the list punches a hole through the panel"
 
 xdotool key Return
 for _ in $(seq 1 40); do

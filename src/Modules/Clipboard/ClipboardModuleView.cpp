@@ -99,8 +99,10 @@ ClipboardModuleView::ClipboardModuleView(std::function<void()> onBack, Clipboard
     list_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     host_ = new QWidget;
     host_->setAttribute(Qt::WA_TranslucentBackground);
-    host_->setAutoFillBackground(false);
     list_->setWidget(host_);
+    // setWidget() turns background filling on; on the translucent panel window that fill copies a
+    // clear colour straight into the window and punches a hole through the glass behind the list.
+    host_->setAutoFillBackground(false);
 
     empty_ = new EmptyStateView(QString(), QString(), std::nullopt, content_);
     chrome_->setContent(content_);
