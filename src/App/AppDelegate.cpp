@@ -3,6 +3,7 @@
 #include "App/PlatformSetup.h"
 #include "App/SingleInstance.h"
 #include "App/TerminationSignals.h"
+#include "Core/Brand.h"
 #include "Onboarding/OnboardingWindowController.h"
 #include "Platform/Application.h"
 #include "Platform/Background.h"
@@ -61,6 +62,7 @@ int AppDelegate::runApplication(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QUILLBAY_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillbay"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(Brand::applicationIcon());
 
     // Two instances would write the same files: the second one leaves at once.
     SingleInstance instance;
