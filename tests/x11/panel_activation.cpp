@@ -5,9 +5,15 @@
 
 namespace {
 
-void activate(xcb_window_t w)
+// Asks the window manager to activate `w` until it has; under load openbox can drop a request.
+bool activate(x11test::Display& x, xcb_window_t w)
 {
-    x11test::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(w)});
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        x11test::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(w)});
+        if (waitUntil([&] { return x.activeWindow() == w; }, 1000))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -26,15 +32,14 @@ TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
     const xcb_window_t normalWindow = normal.waitReady();
     const xcb_window_t dockWindow = dock.waitReady();
     ASSERT_TRUE(firstWindow && normalWindow && dockWindow);
-    activate(firstWindow);
-    ASSERT_TRUE(waitUntil([&] { return x.activeWindow() == firstWindow; }));
+    ASSERT_TRUE(activate(x, firstWindow));
 
     RealPanel p;
     p.started();
     EXPECT_EQ(p.backends.activeApplication().frontmost()->identifier, QStringLiteral("qb-clicklog"));
 
     p.controller.present(std::nullopt, false, false);
-    activate(normalWindow);
+    ASSERT_TRUE(activate(x, normalWindow));
     EXPECT_TRUE(waitUntil([&] { return !p.controller.isExpanded(); }));
 
     // Openbox refuses to activate a dock: write the property as a manager that does would.
@@ -44,7 +49,7 @@ TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
     EXPECT_TRUE(p.controller.isExpanded());
 
     // Back to a normal window (another process): closes.
-    activate(firstWindow);
+    ASSERT_TRUE(activate(x, firstWindow));
     EXPECT_TRUE(waitUntil([&] { return !p.controller.isExpanded(); }));
 
     // The panel's own keyboard never counts as another application.
