@@ -491,7 +491,8 @@ void drawSeam(QPainter& p, const Frame& f, const QPainterPath& path, const QRect
                 continue;
             s.save();
             s.setOpacity(r.seamGlows[i].color.alphaF());
-            s.drawImage(f.seamGlows[i]->rect.translated(seam.topLeft()), f.seamGlows[i]->image);
+            const QRectF glow = f.seamGlows[i]->rect.translated(seam.topLeft());
+            s.drawImage(glow.adjusted(0, 0, seam.width() - std::round(seam.width()), 0), f.seamGlows[i]->image);
             s.restore();
         }
         s.save();
@@ -662,7 +663,8 @@ void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRect
         // Blurs this wide hide half a pixel: steps of 0.5 in the blur let consecutive frames of an
         // animation share one.
         const double sigma = std::round(Blur::sigmaForRadius(s.radius) * 2) / 2;
-        const double b = radii.bottom, t = radii.top;
+        // The same for the corner radii under it, while they animate.
+        const double b = std::round(radii.bottom * 2) / 2, t = std::round(radii.top * 2) / 2;
         // A small copy of the outline whose middle row and column lie as far from every corner as the blur
         // reaches: the full-size shadow is that copy with its middle stretched.
         const double spread = 3 * sigma + 2;
@@ -684,7 +686,9 @@ void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRect
         });
     }
     std::array<QString, 2> glowKeys;
-    const double seamWidth = seamRect(f).width();
+    // The glows are made for the seam's width in whole pixels and stretched by the fraction left, so a
+    // growing panel reuses them from frame to frame.
+    const double seamWidth = std::round(seamRect(f).width());
     if (f.r.seamOpacity > 0 && seamWidth > 0) {
         for (size_t i = 0; i < 2; ++i) {
             const Shadow& glow = f.r.seamGlows[i];
