@@ -1,6 +1,7 @@
 // Frame time of the notch while it opens and closes: each frame moves the shared ticker by 1/60 s and
-// paints the whole root view (surface, content and all) into an offscreen image, as the window would.
-// Reports the median, the 99th percentile and the worst frame. Goal: p99 under 8 ms.
+// lets the shown root view paint itself (surface, content and all) into its window's backing store,
+// exactly once, as the real window does. Reports the median, the 99th percentile and the worst frame,
+// and how many frames painted. Goal: p99 under 8 ms.
 #include "Core/MotionTicker.h"
 #include "Platform/Facility.h"
 #include "widget/NotchRootFixture.h"
@@ -18,22 +19,29 @@
 
 namespace {
 
+// Counts the paints the root view receives, so a run that painted nothing cannot pass for a fast one.
+struct PaintCounter : QObject {
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
 struct Panel {
-    Panel() : frame(900, 700, QImage::Format_ARGB32_Premultiplied) {}
+    Panel() { env.root().installEventFilter(&counter); }
 
     // Runs frames until every animation has settled; returns each frame's milliseconds.
     void frames(std::vector<double>& out)
     {
-        NotchRootView& root = env.root();
         for (int i = 0; i < 240 && (i == 0 || MotionTicker::shared().isRunning()); ++i) {
             QElapsedTimer t;
             t.start();
             env.clock.advance(1.0 / 60);
+            // Delivers the window's update request: layout and the one paint of this frame.
             QCoreApplication::sendPostedEvents();
-            frame.fill(Qt::transparent);
-            QPainter p(&frame);
-            root.render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
-            p.end();
             out.push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }
@@ -43,11 +51,12 @@ struct Panel {
     Platform::ScopedInstall<Clock> installed{&env.clock};
     NotchViewModel& viewModel = env.viewModel;
     SettingsStore& settings = env.settings;
-    QImage frame;
+    PaintCounter counter;
 };
 
-void report(benchmark::State& state, std::vector<double> ms)
+void report(benchmark::State& state, std::vector<double> ms, int paints)
 {
+    state.counters["paints"] = double(paints);
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
     state.counters["frames"] = double(ms.size());
@@ -66,7 +75,7 @@ void openAndClose(benchmark::State& state, const std::function<void(NotchViewMod
         panel.viewModel.collapse();
         panel.frames(ms);
     }
-    report(state, std::move(ms));
+    report(state, std::move(ms), panel.counter.paints);
 }
 
 void BM_SelectorOpenClose(benchmark::State& state)
@@ -97,7 +106,7 @@ void BM_HoverInOut(benchmark::State& state)
         panel.viewModel.pointerExited();
         panel.frames(ms);
     }
-    report(state, std::move(ms));
+    report(state, std::move(ms), panel.counter.paints);
 }
 
 } // namespace
