@@ -18,7 +18,9 @@ timeout 5 "$QB_BIN"; rc=$?
 kill -0 "$pid" || fail "first instance died"
 
 sleep 0.5
-if xdotool search --onlyvisible --name 'Quillbay Settings' >/dev/null 2>&1; then fail "a window is shown"; fi
+# The panel is override-redirect; any window the manager manages would be one the program opened.
+clients=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || true)
+[ -z "$clients" ] || fail "a window is shown: $clients"
 [ "$(sha256sum "$cfg")" = "$before" ] || fail "preferences were written without an assignment"
 
 kill -TERM "$pid"
