@@ -1,5 +1,6 @@
 // The panel at rest and one raw pointer event through it, on the real X11 backends. Needs an X
 // display (bench/panel.sh runs it under a private Xvfb with openbox); elsewhere it skips.
+#include "BenchMain.h"
 #include "support/RealPanel.h"
 #include "support/X11TestSupport.h"
 
@@ -149,10 +150,5 @@ BENCHMARK(BM_RawPressRound)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

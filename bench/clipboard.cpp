@@ -1,5 +1,6 @@
 // The clipboard history's costs: the writer's time and memory for a full history of images, the
 // main-thread time of one capture and of scheduling a save, and the idle cost of polling.
+#include "BenchMain.h"
 #include "FakeActiveApplication.h"
 #include "FakeClock.h"
 #include "FakePasteboard.h"
@@ -164,9 +165,5 @@ BENCHMARK(BM_IdlePolling)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // lets the shown root view paint itself (surface, content and all) into its window's backing store,
 // exactly once, as the real window does. Reports the median, the 99th percentile and the worst frame,
 // and how many frames painted. Goal: p99 under 8 ms.
+#include "BenchMain.h"
 #include "Core/MotionTicker.h"
 #include "Platform/Facility.h"
 #include "widget/NotchRootFixture.h"
@@ -118,11 +119,5 @@ BENCHMARK(BM_HoverInOut)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, "offscreen");
 }

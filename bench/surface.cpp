@@ -4,6 +4,7 @@
 //   CachedHit    – cache on, the same frame painted again (content above it changed, the surface did not).
 // Counters p50_ms / p95_ms / max_ms are per-frame wall times; work_ms is the CPU time of all threads per
 // frame (the surface paints in bands on Qt's pool), which a loaded machine disturbs less than wall time.
+#include "BenchMain.h"
 #include "Core/NotchSurfacePainter.h"
 
 #include <QApplication>
@@ -87,11 +88,5 @@ BENCHMARK(CachedHit_Dark) SIZES;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, "offscreen");
 }
