@@ -388,6 +388,17 @@ std::array<QRgb, 256> gradientTable(const QGradientStops& stops, double opacity)
     return table;
 }
 
+// Clears, in a tile covering `region`, everything outside `path`.
+void clearOutside(QPainter& p, const QRectF& region, const QPainterPath& path)
+{
+    QPainterPath outside;
+    outside.addRect(region);
+    outside.addPath(path);
+    outside.setFillRule(Qt::OddEvenFill);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    p.fillPath(outside, Qt::black);
+}
+
 void drawWash(QPainter& p, const Frame& f, const QPainterPath& path, const QRectF& band)
 {
     const Parameters& r = f.r;
@@ -443,12 +454,7 @@ void drawWash(QPainter& p, const Frame& f, const QPainterPath& path, const QRect
         // Inside the outline only, antialiased like the body.
         QPainter w(&wash);
         beginLogical(w, region, f.dpr);
-        QPainterPath outside;
-        outside.addRect(region);
-        outside.addPath(path);
-        outside.setFillRule(Qt::OddEvenFill);
-        w.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        w.fillPath(outside, Qt::black);
+        clearOutside(w, region, path);
     }
     wash.setDevicePixelRatio(f.dpr);
     p.save();
@@ -499,13 +505,8 @@ void drawSeam(QPainter& p, const Frame& f, const QPainterPath& path, const QRect
         s.translate(seam.topLeft());
         s.fillPath(capsule, QBrush(r.seamGradient.in(local)));
         s.restore();
-        // Inside the outline only: clear what lies outside it (the glow reaches past the bottom edge).
-        QPainterPath outside;
-        outside.addRect(region);
-        outside.addPath(path);
-        outside.setFillRule(Qt::OddEvenFill);
-        s.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-        s.fillPath(outside, Qt::black);
+        // Inside the outline only (the glow reaches past the bottom edge).
+        clearOutside(s, region, path);
     }
     img.setDevicePixelRatio(f.dpr);
     p.save();
