@@ -1,5 +1,7 @@
 #include "Services/ClipItem.h"
 
+#include "Utilities/JsonReader.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QTextBoundaryFinder>
@@ -70,91 +72,113 @@ bool isCanonicalUuid(const std::string& s)
     return true;
 }
 
-QString qstr(const json& j)
+bool isCanonicalUuid(QByteArrayView s)
 {
-    return QString::fromStdString(j.get_ref<const std::string&>());
+    return isCanonicalUuid(std::string(s.data(), static_cast<size_t>(s.size())));
 }
 
-// An optional member: absent or null is none; any other type than `expected` fails the entry.
-bool optionalMember(const json& entry, const char* name, json::value_t expected, const json** out)
+// One entry object; the reader stands on it. Members may come in any order, unknown ones are skipped,
+// a repeated one counts as its last.
+std::optional<ClipItem> decodeEntry(JsonReader& r, ClipImageText* images)
 {
-    *out = nullptr;
-    const auto it = entry.find(name);
-    if (it == entry.end() || it->is_null())
-        return true;
-    if (it->type() != expected)
-        return false;
-    *out = &*it;
-    return true;
-}
-
-std::optional<ClipItem> decodeEntry(const json& j)
-{
-    if (!j.is_object())
+    if (!r.enterObject())
         return std::nullopt;
     ClipItem item;
+    bool hasId = false, hasKind = false, hasDate = false, hasPinned = false;
+    QByteArray key;
+    QByteArray storage;
+    QByteArrayView bytes;
+    std::optional<QByteArray> imageText; // the Base64 as it stands in the file
 
-    const auto id = j.find("id");
-    if (id == j.end() || !id->is_string() || !isCanonicalUuid(id->get_ref<const std::string&>()))
-        return std::nullopt;
-    item.id = QUuid::fromString(qstr(*id));
-
-    const auto kind = j.find("kind");
-    if (kind == j.end() || !kind->is_string())
-        return std::nullopt;
-    const auto k = ClipItem::Kind::fromRawValue(qstr(*kind));
-    if (!k)
-        return std::nullopt;
-    item.kind = *k;
-
-    const auto date = j.find("date");
-    if (date == j.end() || !date->is_number())
-        return std::nullopt;
-    item.date = date->get<double>();
-
-    const auto pinned = j.find("pinned");
-    if (pinned == j.end() || !pinned->is_boolean())
-        return std::nullopt;
-    item.pinned = pinned->get<bool>();
-
-    const json* v = nullptr;
-    if (!optionalMember(j, "text", json::value_t::string, &v))
-        return std::nullopt;
-    if (v)
-        item.text = qstr(*v);
-
-    if (!optionalMember(j, "paths", json::value_t::array, &v))
-        return std::nullopt;
-    if (v) {
-        QStringList paths;
-        for (const json& p : *v) {
-            if (!p.is_string())
-                return std::nullopt;
-            paths.append(qstr(p));
+    // An optional string member: null is none.
+    auto optionalString = [&](std::optional<QString>* out) {
+        if (r.peek() == JsonReader::Type::null) {
+            out->reset();
+            return r.readNull();
         }
-        item.paths = paths;
-    }
+        QString s;
+        if (!r.readString(&s))
+            return false;
+        *out = std::move(s);
+        return true;
+    };
 
-    if (!optionalMember(j, "imageData", json::value_t::string, &v))
-        return std::nullopt;
-    if (v) {
-        auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(v->get_ref<const std::string&>()),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded)
+    while (r.nextMember(&key)) {
+        bool ok = true;
+        if (key == "id") {
+            ok = r.readStringBytes(&bytes, &storage) && isCanonicalUuid(bytes);
+            if (ok)
+                item.id = QUuid::fromString(QLatin1String(bytes.data(), bytes.size()));
+            hasId = ok;
+        } else if (key == "kind") {
+            QString raw;
+            ok = r.readString(&raw);
+            const auto k = ok ? ClipItem::Kind::fromRawValue(raw) : std::nullopt;
+            ok = ok && k.has_value();
+            if (ok)
+                item.kind = *k;
+            hasKind = ok;
+        } else if (key == "date") {
+            JsonReader::Number n;
+            ok = r.readNumber(&n);
+            item.date = n.real;
+            hasDate = ok;
+        } else if (key == "pinned") {
+            ok = r.readBool(&item.pinned);
+            hasPinned = ok;
+        } else if (key == "text") {
+            ok = optionalString(&item.text);
+        } else if (key == "imageType") {
+            ok = optionalString(&item.imageType);
+        } else if (key == "appName") {
+            ok = optionalString(&item.appName);
+        } else if (key == "paths") {
+            if (r.peek() == JsonReader::Type::null) {
+                item.paths.reset();
+                ok = r.readNull();
+            } else {
+                QStringList paths;
+                ok = r.enterArray();
+                while (ok && r.nextElement()) {
+                    QString p;
+                    ok = r.readString(&p);
+                    paths.append(std::move(p));
+                }
+                ok = ok && !r.failed();
+                item.paths = std::move(paths);
+            }
+        } else if (key == "imageData") {
+            if (r.peek() == JsonReader::Type::null) {
+                item.imageData.reset();
+                imageText.reset();
+                ok = r.readNull();
+            } else {
+                ok = r.readStringBytes(&bytes, &storage);
+                if (ok) {
+                    // Decoded straight from the file's text, without a copy of it.
+                    const QByteArray text = QByteArray::fromRawData(bytes.data(), bytes.size());
+                    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+                    ok = bool(decoded);
+                    if (ok) {
+                        item.imageData = std::move(decoded.decoded);
+                        // Only text exactly as the writer would make it is worth keeping.
+                        if (images && bytes.size() == (item.imageData->size() + 2) / 3 * 4)
+                            imageText = QByteArray(bytes.data(), bytes.size());
+                        else
+                            imageText.reset();
+                    }
+                }
+            }
+        } else {
+            ok = r.skipValue();
+        }
+        if (!ok)
             return std::nullopt;
-        item.imageData = std::move(decoded.decoded);
     }
-
-    if (!optionalMember(j, "imageType", json::value_t::string, &v))
+    if (r.failed() || !hasId || !hasKind || !hasDate || !hasPinned)
         return std::nullopt;
-    if (v)
-        item.imageType = qstr(*v);
-
-    if (!optionalMember(j, "appName", json::value_t::string, &v))
-        return std::nullopt;
-    if (v)
-        item.appName = qstr(*v);
-
+    if (images && item.imageData && imageText)
+        images->remember(*item.imageData, std::move(*imageText));
     return item;
 }
 
@@ -256,23 +280,24 @@ bool ClipItem::operator==(const ClipItem& o) const
         && sameBytes(imageData, o.imageData);
 }
 
-std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes)
+std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes, ClipImageText* images)
 {
-    const json j = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!j.is_array())
+    JsonReader r(bytes);
+    if (!r.enterArray())
         return std::nullopt;
     QList<ClipItem> items;
-    items.reserve(static_cast<qsizetype>(j.size()));
-    for (const json& e : j) {
-        auto item = decodeEntry(e);
+    while (r.nextElement()) {
+        auto item = decodeEntry(r, images);
         if (!item)
             return std::nullopt;
         items.append(std::move(*item));
     }
+    if (!r.finish())
+        return std::nullopt;
     return items;
 }
 
-bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items)
+bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items, ClipImageText* images)
 {
     auto put = [&out](const char* data, qsizetype size) { return out.write(data, size) == size; };
     bool ok = put("[", 1);
@@ -287,10 +312,12 @@ bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items)
         }
         // Base64 needs no escaping: the image goes in as it is, after the other members, instead of
         // through the JSON writer's character-by-character escaping.
-        const QByteArray base64 = item.imageData->toBase64();
+        const QByteArray base64 = images ? images->base64(*item.imageData) : item.imageData->toBase64();
         ok = ok && put(entry.data(), static_cast<qsizetype>(entry.size()) - 1) && put(",\"imageData\":\"", 14)
             && put(base64.constData(), base64.size()) && put("\"}", 2);
     }
+    if (images)
+        images->dropUnused();
     return ok && put("]", 1);
 }
 
@@ -301,4 +328,29 @@ QByteArray ClipItem::encodeHistory(const QList<ClipItem>& items)
     buffer.open(QIODevice::WriteOnly);
     writeHistory(buffer, items);
     return bytes;
+}
+
+QByteArray ClipImageText::base64(const QByteArray& image)
+{
+    const auto it = texts_.find(image.constData());
+    if (it != texts_.end() && it->image.size() == image.size()) {
+        it->used = true;
+        return it->base64;
+    }
+    QByteArray text = image.toBase64();
+    texts_.insert(image.constData(), Text{image, text, true});
+    return text;
+}
+
+void ClipImageText::remember(const QByteArray& image, QByteArray base64)
+{
+    // Unused until a save asks for it: one that does not drops it.
+    texts_.insert(image.constData(), Text{image, std::move(base64), false});
+}
+
+void ClipImageText::dropUnused()
+{
+    texts_.removeIf([](QHash<const char*, Text>::iterator it) { return !it->used; });
+    for (Text& t : texts_)
+        t.used = false;
 }

@@ -6,29 +6,62 @@
 #include "Platform/XdgPaths.h"
 #include "Services/AppPaths.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+// What the save jobs know of the file between two saves.
+struct HistoryFileState {
+    bool keepAsideBeforeSave = false; // the file on disk could not be read
+    bool failing = false;             // a failed save was logged; the next success is too
+    ClipImageText images;
+};
+
 namespace {
 
+Q_LOGGING_CATEGORY(lcHistory, "quillbay.clipboard")
+
 // Runs on the writer's thread: touches nothing but its arguments.
-void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot)
+void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot, HistoryFileState& state)
 {
     // The history holds whatever the user copied: a private folder and a file only the user can read.
     // The folder is the file's own, which for the shared history is the support folder.
     XdgPaths::ensurePrivateDirectory(QFileInfo(path).absolutePath());
+    if (state.keepAsideBeforeSave) {
+        QString error;
+        if (!SafeFile::keepUnreadableAside(path, &error)) {
+            // Replacing it now would lose it: this save waits for the next one.
+            qCWarning(lcHistory, "Could not keep the unreadable clipboard history aside (%s); not saving.",
+                      qUtf8Printable(error));
+            return;
+        }
+        state.keepAsideBeforeSave = false;
+        qCWarning(lcHistory, "Kept the unreadable clipboard history as %s.",
+                  qUtf8Printable(SafeFile::unreadableCopyPath(path)));
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!ClipItem::writeHistory(file, snapshot)) {
-        file.cancelWriting();
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ok = ClipItem::writeHistory(file, snapshot, &state.images);
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
+    }
+    if (!ok) {
+        // Once until a save succeeds: a full disk fails every save after a copy.
+        if (!std::exchange(state.failing, true))
+            qCWarning(lcHistory, "Could not save the clipboard history to %s: %s; the previous file stays.",
+                      qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return;
     }
-    file.commit();
+    if (std::exchange(state.failing, false))
+        qCInfo(lcHistory, "Saved the clipboard history to %s again.", qUtf8Printable(path));
 }
 
 bool sameContent(const ClipItem& a, const ClipItem& b)
@@ -72,13 +105,28 @@ ClipboardService::ClipboardService(SettingsStore& settings, Pasteboard& pasteboa
       clock_(clock),
       writer_(background.writer(historyPath)),
       historyPath_(std::move(historyPath)),
+      file_(std::make_shared<HistoryFileState>()),
       lastChangeCount_(pasteboard.changeCount())
 {
-    QFile file(historyPath_);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (auto loaded = ClipItem::decodeHistory(file.readAll()))
-            items_ = std::move(*loaded);
+    SafeFile::Read read = SafeFile::readRegularFile(historyPath_, kHistoryFileLimit);
+    if (read.status == SafeFile::Read::Status::missing)
+        return;
+    std::optional<QList<ClipItem>> loaded;
+    if (read.ok()) {
+        loaded = ClipItem::decodeHistory(read.bytes, &file_->images);
+        read.reason = QStringLiteral("not a history");
     }
+    read.bytes = QByteArray(); // the text is not kept
+    if (loaded) {
+        items_ = std::move(*loaded);
+        return;
+    }
+    file_->images = ClipImageText();
+    file_->keepAsideBeforeSave = true;
+    qCWarning(lcHistory, "The clipboard history %s is unreadable (%s): starting empty; it is kept as %s by "
+                         "the next save.",
+              qUtf8Printable(historyPath_), qUtf8Printable(read.reason),
+              qUtf8Printable(SafeFile::unreadableCopyPath(historyPath_)));
 }
 
 ClipboardService& ClipboardService::shared()
@@ -212,7 +260,7 @@ QList<ClipItem> ClipboardService::trimmed(QList<ClipItem> items) const
 void ClipboardService::save()
 {
     // The list shares its entries and their bytes with the snapshot; nothing is copied here.
-    writer_->submit([snapshot = items_, path = historyPath_] { writeHistoryFile(path, snapshot); });
+    writer_->submit([snapshot = items_, path = historyPath_, state = file_] { writeHistoryFile(path, snapshot, *state); });
 }
 
 void ClipboardService::clear(bool includingPinned)

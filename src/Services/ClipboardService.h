@@ -12,6 +12,7 @@ class Background;
 class Pasteboard;
 class SerialWriter;
 class SettingsStore;
+struct HistoryFileState;
 
 // The clipboard history: polls the pasteboard twice a second while started, turns each new copy into
 // an entry (newest first, with pins and a length limit), rewrites the history file after every change
@@ -26,9 +27,11 @@ public:
     // The largest image, in bytes, that is kept whole in the history.
     static constexpr qsizetype kImageLimit = 16 * 1024 * 1024;
     static constexpr double kPollInterval = 0.5;
+    // A larger history file is not read (and is kept aside like any other unreadable one).
+    static constexpr qint64 kHistoryFileLimit = qint64(2) * 1024 * 1024 * 1024;
 
-    // Loads the history from `historyPath`; a missing or unreadable file gives an empty history and
-    // is left as it is until the next save.
+    // Loads the history from `historyPath`; a missing or unreadable file gives an empty history. An
+    // unreadable one is kept as "<name>.unreadable" (0600, the newest only) by the save that replaces it.
     ClipboardService(SettingsStore& settings, Pasteboard& pasteboard, ActiveApplication& activeApplication,
                      Clock& clock, Background& background, QString historyPath, QObject* parent = nullptr);
 
@@ -72,6 +75,8 @@ private:
     Clock& clock_;
     std::shared_ptr<SerialWriter> writer_;
     const QString historyPath_;
+    // The writer's own: touched only by save jobs, one at a time.
+    std::shared_ptr<HistoryFileState> file_;
 
     QList<ClipItem> items_;
     TaskHandle timer_;
