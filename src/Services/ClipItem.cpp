@@ -7,6 +7,9 @@
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
 
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -187,7 +190,10 @@ json encodeEntry(const ClipItem& item)
     json o = json::object();
     o["id"] = item.id.toString(QUuid::WithoutBraces).toUpper().toStdString();
     o["kind"] = item.kind.rawValue().toStdString();
-    o["date"] = item.date;
+    // JSON has no infinity (a date read as one came from a number too large for a double): the
+    // largest finite one keeps the file readable.
+    o["date"] = std::isfinite(item.date) ? item.date
+                                         : std::copysign(std::numeric_limits<double>::max(), item.date);
     o["pinned"] = item.pinned;
     if (item.text)
         o["text"] = item.text->toStdString();

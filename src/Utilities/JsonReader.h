@@ -29,6 +29,7 @@ public:
         std::optional<qint64> integer;   // set for a number without fraction or exponent that fits
     };
 
+    // `text` is read in place: it must outlive the reader.
     explicit JsonReader(QByteArrayView text);
 
     // The type of the next value, from its first character; nothing is consumed.

@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
+
 using nlohmann::json;
 
 namespace {
@@ -24,8 +27,12 @@ json toJson(const QVariant& v)
         return v.toBool();
     case Defaults::Kind::Integer:
         return static_cast<std::int64_t>(v.toLongLong());
-    case Defaults::Kind::Real:
-        return v.toDouble();
+    case Defaults::Kind::Real: {
+        // JSON has no infinity (one read from a number too large for a double): the largest finite
+        // number keeps the file readable and the setting as large.
+        const double d = v.toDouble();
+        return std::isfinite(d) ? d : std::copysign(std::numeric_limits<double>::max(), d);
+    }
     case Defaults::Kind::String:
         return v.toString().toStdString();
     case Defaults::Kind::Bytes:
