@@ -5,8 +5,12 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QTextBoundaryFinder>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -80,9 +84,75 @@ bool isCanonicalUuid(QByteArrayView s)
     return isCanonicalUuid(std::string(s.data(), static_cast<size_t>(s.size())));
 }
 
+// Standard Base64 with padding, decoded in one pass: the form the writer makes. Anything else (no
+// padding, for one) is left to Qt's slower decoder.
+bool decodeCanonicalBase64(QByteArrayView in, QByteArray* out)
+{
+    static const auto table = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+        return t;
+    }();
+    const qsizetype n = in.size();
+    if (n % 4 != 0)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    const int pad = n == 0 ? 0 : (p[n - 1] == '=') + (p[n - 1] == '=' && p[n - 2] == '=');
+    out->resize(n / 4 * 3 - pad);
+    auto* o = reinterpret_cast<unsigned char*>(out->data());
+    const qsizetype full = pad ? n - 4 : n;
+    for (qsizetype i = 0; i < full; i += 4) {
+        const int a = table[p[i]], b = table[p[i + 1]], c = table[p[i + 2]], d = table[p[i + 3]];
+        if ((a | b | c | d) < 0)
+            return false;
+        const unsigned v = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
+        *o++ = static_cast<unsigned char>(v >> 16);
+        *o++ = static_cast<unsigned char>(v >> 8);
+        *o++ = static_cast<unsigned char>(v);
+    }
+    if (pad) {
+        const qsizetype i = n - 4;
+        const int a = table[p[i]], b = table[p[i + 1]], c = pad == 2 ? 0 : table[p[i + 2]];
+        if ((a | b | c) < 0)
+            return false;
+        const unsigned v = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6);
+        *o++ = static_cast<unsigned char>(v >> 16);
+        if (pad == 1)
+            *o++ = static_cast<unsigned char>(v >> 8);
+    }
+    return true;
+}
+
+// Image text at least this long, read in place from the file, is decoded after the whole file was
+// read, on several threads at once.
+constexpr qsizetype kDeferredImageText = 64 * 1024;
+
+bool viewsInto(QByteArrayView view, const QByteArray& file)
+{
+    return view.data() >= file.constData() && view.data() + view.size() <= file.constData() + file.size();
+}
+
+// Decodes `text` as Base64; `canonical` tells whether it is in the writer's own form.
+std::optional<QByteArray> decodeImageText(QByteArrayView text, bool* canonical)
+{
+    QByteArray image;
+    *canonical = decodeCanonicalBase64(text, &image);
+    if (*canonical)
+        return image;
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), text.size()),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
 // One entry object; the reader stands on it. Members may come in any order, unknown ones are skipped,
-// a repeated one counts as its last.
-std::optional<ClipItem> decodeEntry(JsonReader& r, ClipImageText* images)
+// a repeated one counts as its last. A long image text is left in `deferred` for the caller to decode.
+std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipImageText* images,
+                                    std::optional<QByteArrayView>* deferred)
 {
     if (!r.enterObject())
         return std::nullopt;
@@ -91,7 +161,7 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, ClipImageText* images)
     QByteArray key;
     QByteArray storage;
     QByteArrayView bytes;
-    std::optional<QByteArray> imageText; // the Base64 as it stands in the file
+    std::optional<QByteArrayView> imageText; // the Base64 as it stands in the file
 
     // An optional string member: null is none.
     auto optionalString = [&](std::optional<QString>* out) {
@@ -154,21 +224,25 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, ClipImageText* images)
             if (r.peek() == JsonReader::Type::null) {
                 item.imageData.reset();
                 imageText.reset();
+                deferred->reset();
                 ok = r.readNull();
             } else {
                 ok = r.readStringBytes(&bytes, &storage);
-                if (ok) {
+                deferred->reset();
+                imageText.reset();
+                if (ok && bytes.size() >= kDeferredImageText && viewsInto(bytes, file)) {
+                    item.imageData = QByteArray();
+                    *deferred = bytes;
+                } else if (ok) {
                     // Decoded straight from the file's text, without a copy of it.
-                    const QByteArray text = QByteArray::fromRawData(bytes.data(), bytes.size());
-                    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-                    ok = bool(decoded);
+                    bool canonical = false;
+                    auto image = decodeImageText(bytes, &canonical);
+                    ok = image.has_value();
                     if (ok) {
-                        item.imageData = std::move(decoded.decoded);
+                        item.imageData = std::move(*image);
                         // Only text exactly as the writer would make it is worth keeping.
-                        if (images && bytes.size() == (item.imageData->size() + 2) / 3 * 4)
-                            imageText = QByteArray(bytes.data(), bytes.size());
-                        else
-                            imageText.reset();
+                        if (images && canonical && viewsInto(bytes, file))
+                            imageText = bytes;
                     }
                 }
             }
@@ -181,7 +255,7 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, ClipImageText* images)
     if (r.failed() || !hasId || !hasKind || !hasDate || !hasPinned)
         return std::nullopt;
     if (images && item.imageData && imageText)
-        images->remember(*item.imageData, std::move(*imageText));
+        images->remember(*item.imageData, *imageText, file);
     return item;
 }
 
@@ -292,14 +366,49 @@ std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes, 
     if (!r.enterArray())
         return std::nullopt;
     QList<ClipItem> items;
+    struct Deferred {
+        qsizetype index;
+        QByteArrayView text;
+        std::optional<QByteArray> image;
+        bool canonical = false;
+    };
+    std::vector<Deferred> deferred;
     while (r.nextElement()) {
-        auto item = decodeEntry(r, images);
+        std::optional<QByteArrayView> text;
+        auto item = decodeEntry(r, bytes, images, &text);
         if (!item)
             return std::nullopt;
+        if (text)
+            deferred.push_back({items.size(), *text});
         items.append(std::move(*item));
     }
     if (!r.finish())
         return std::nullopt;
+
+    // Most of a history of images is their Base64: decoded on every core, this thread included.
+    const int threads = std::clamp(QThread::idealThreadCount(), 1, static_cast<int>(std::max<size_t>(deferred.size(), 1)));
+    auto decodeShare = [&deferred, threads](int share) {
+        for (size_t i = static_cast<size_t>(share); i < deferred.size(); i += static_cast<size_t>(threads))
+            deferred[i].image = decodeImageText(deferred[i].text, &deferred[i].canonical);
+    };
+    if (threads > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads - 1);
+        for (int share = 1; share < threads; ++share)
+            pool.start([&decodeShare, share] { decodeShare(share); });
+        decodeShare(0);
+        pool.waitForDone();
+    } else {
+        decodeShare(0);
+    }
+    for (Deferred& d : deferred) {
+        if (!d.image)
+            return std::nullopt;
+        ClipItem& item = items[d.index];
+        item.imageData = std::move(*d.image);
+        if (images && d.canonical)
+            images->remember(*item.imageData, d.text, bytes);
+    }
     return items;
 }
 
@@ -344,14 +453,15 @@ QByteArray ClipImageText::base64(const QByteArray& image)
         return it->base64;
     }
     QByteArray text = image.toBase64();
-    texts_.insert(image.constData(), Text{image, text, true});
+    texts_.insert(image.constData(), Text{image, text, {}, true});
     return text;
 }
 
-void ClipImageText::remember(const QByteArray& image, QByteArray base64)
+void ClipImageText::remember(const QByteArray& image, QByteArrayView base64, const QByteArray& owner)
 {
     // Unused until a save asks for it: one that does not drops it.
-    texts_.insert(image.constData(), Text{image, std::move(base64), false});
+    texts_.insert(image.constData(),
+                  Text{image, QByteArray::fromRawData(base64.data(), base64.size()), owner, false});
 }
 
 void ClipImageText::dropUnused()

@@ -22,7 +22,8 @@ class QIODevice;
 class ClipImageText {
 public:
     QByteArray base64(const QByteArray& image);
-    void remember(const QByteArray& image, QByteArray base64);
+    // `base64` may view the bytes of `owner` (the file it was read from), which are then kept.
+    void remember(const QByteArray& image, QByteArrayView base64, const QByteArray& owner);
     // Drops every text not asked for since the last call.
     void dropUnused();
     qsizetype size() const { return texts_.size(); }
@@ -31,6 +32,7 @@ private:
     struct Text {
         QByteArray image;
         QByteArray base64;
+        QByteArray owner;
         bool used = false;
     };
     QHash<const char*, Text> texts_;

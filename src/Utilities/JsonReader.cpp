@@ -336,13 +336,45 @@ bool JsonReader::scanString(QByteArrayView* out, QByteArray* storage)
     // pos_ is on the opening quote.
     const char* start = ++pos_;
     const char* p = start;
-    // The fast path: no escapes.
-    while (p < end_ && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
-        ++p;
+    // The fast path: up to the next quote (memchr is fast on long strings such as image data), no
+    // escape or control character before it (a loop without an early exit, which the compiler
+    // vectorises), and most often nothing but ASCII.
+    const char* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end_ - p)));
+    unsigned char seen = 0;
+    bool special = false;
+    if (quote) {
+        // Eight bytes at a time: any byte with the high bit, equal to '\\', or below 0x20.
+        constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+        const auto* u = reinterpret_cast<const unsigned char*>(p);
+        const qsizetype n = quote - p;
+        qsizetype i = 0;
+        quint64 high = 0, flags = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 x;
+            std::memcpy(&x, u + i, 8);
+            const quint64 backslash = x ^ (ones * '\\');
+            high |= x;
+            flags |= ((backslash - ones) & ~backslash) | ((x - ones * 0x20) & ~x);
+        }
+        special = (flags & highs) != 0;
+        seen = (high & highs) ? 0x80 : 0;
+        for (; i < n; ++i) {
+            seen |= u[i];
+            special |= (u[i] == '\\') | (u[i] < 0x20);
+        }
+    }
+    if (quote && !special) {
+        p = quote;
+    } else {
+        while (p < end_ && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+            ++p;
+        seen = 0x80; // checked below either way
+    }
     if (p >= end_ || static_cast<unsigned char>(*p) < 0x20)
         return fail();
     if (*p == '"') {
-        if (!isValidUtf8(reinterpret_cast<const unsigned char*>(start), reinterpret_cast<const unsigned char*>(p)))
+        if ((seen & 0x80)
+            && !isValidUtf8(reinterpret_cast<const unsigned char*>(start), reinterpret_cast<const unsigned char*>(p)))
             return fail();
         if (out)
             *out = QByteArrayView(start, p - start);

@@ -142,6 +142,14 @@ TEST(JsonReader, ReadsStrictJsonIntoVariants)
         {"leading zero", "[01]", {}},
         {"bare dot", "[1.]", {}},
         {"UTF-16", QByteArray("\xFF\xFE[\0]\0", 6), {}},
+        // Long strings take the eight-bytes-at-a-time path: what it must still catch.
+        {"long string with a late escape", R"(["abcdefghijklmnopq\nrstuvwxyz0123456789"])",
+         QVariantList{QStringLiteral("abcdefghijklmnopq\nrstuvwxyz0123456789")}},
+        {"long string with a late non-ASCII letter", "[\"abcdefghijklmnopq\xC3\xA9rstuvwxyz\"]",
+         QVariantList{QString::fromUtf8("abcdefghijklmnopq\u00e9rstuvwxyz")}},
+        {"long string with a late control character", "[\"abcdefghijklmnopq\x01rstuvwxyz\"]", {}},
+        {"long string with late invalid UTF-8", "[\"abcdefghijklmnopq\xFFrstuvwxyz\"]", {}},
+        {"long string without its end", "[\"abcdefghijklmnopqrstuvwxyz", {}},
         {"single quotes", "['a']", {}},
         {"empty", "", {}},
     };
