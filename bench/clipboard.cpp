@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <deque>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -121,12 +122,13 @@ void BM_LoadHistory(benchmark::State& state)
     History h;
     h.service.flushPendingWrites();
     const QString path = h.service.historyPath();
+    std::optional<ClipboardService> loaded;
     for (auto _ : state) {
-        ClipboardService loaded(h.settings, h.pasteboard, h.app, h.clock, h.background, path);
-        benchmark::DoNotOptimize(loaded.items().size());
+        loaded.emplace(h.settings, h.pasteboard, h.app, h.clock, h.background, path);
         state.PauseTiming();
-        if (loaded.items().size() != kEntries)
+        if (loaded->items().size() != kEntries)
             state.SkipWithError("the history did not load");
+        loaded.reset(); // freeing it is not the load's cost
         state.ResumeTiming();
     }
     state.counters["file_MiB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
