@@ -89,7 +89,7 @@ JsonWriter& JsonWriter::value(qint64 number)
     return *this;
 }
 
-JsonWriter& JsonWriter::value(bool flag)
+JsonWriter& JsonWriter::boolean(bool flag)
 {
     separate();
     out_.append(flag ? "true" : "false");
@@ -105,7 +105,7 @@ JsonWriter& JsonWriter::null()
 
 void JsonWriter::appendString(QStringView text)
 {
-    // toUtf8 turns unpaired surrogates into U+FFFD, so the output is always valid UTF-8.
+    // toUtf8 replaces unpaired surrogates, so the output is always valid UTF-8.
     const QByteArray utf8 = text.toUtf8();
     out_.reserve(out_.size() + utf8.size() + 2);
     out_.append('"');

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <concepts>
 #include <vector>
 
 // Compact JSON text with object members in the order they are written, for list files whose member
@@ -24,7 +25,13 @@ public:
     JsonWriter& value(double number);
     JsonWriter& value(qint64 number);
     JsonWriter& value(int number) { return value(static_cast<qint64>(number)); }
-    JsonWriter& value(bool flag);
+    // Only a real bool: a string literal must not turn into `true` through its pointer.
+    template <class B>
+        requires std::same_as<B, bool>
+    JsonWriter& value(B flag)
+    {
+        return boolean(flag);
+    }
     JsonWriter& null();
 
     template <class T>
@@ -38,6 +45,7 @@ public:
     const QByteArray& text() const { return out_; }
 
 private:
+    JsonWriter& boolean(bool flag);
     void separate();
     void appendString(QStringView text);
 

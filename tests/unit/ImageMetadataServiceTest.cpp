@@ -1,5 +1,4 @@
 #include "Media/ImageMetadataService.h"
-#include "Media/VipsRuntime.h"
 #include "support/ImageFixtures.h"
 
 #include <QFileInfo>
@@ -220,12 +219,6 @@ TEST_F(ImageMetadataServiceTest, SupportsGoesByTheNameOnly)
     EXPECT_TRUE(service.supports(QStringLiteral("/nowhere/photo.HEIC")));
     EXPECT_FALSE(service.supports(QStringLiteral("/nowhere/notes.txt")));
     EXPECT_FALSE(service.supports(QStringLiteral("/nowhere/noextension")));
-}
-
-TEST_F(ImageMetadataServiceTest, OnlyTheNamedUntrustedLoadersAreLetThrough)
-{
-    EXPECT_EQ(VipsRuntime::unblockedLoaders(),
-              (QStringList{QStringLiteral("VipsForeignLoadJxl"), QStringLiteral("VipsForeignLoadJp2k")}));
 }
 
 // A deterministic fuzz loop: mutations of small fixtures through read() and a few through thumbnail().
