@@ -9,8 +9,11 @@ class ImageMetadataService final : public ImageReader {
 public:
     // Thumbnails are refused above this many pixels: the decode would take minutes and gigabytes.
     static constexpr qint64 kMaxThumbnailPixels = 400'000'000;
-    // About the pixels the slowest accepted decoder turns out in a 100 ms stall of the main thread.
+    // A thumbnail made on the main thread must not stall it past ~100 ms: about the pixels the slowest
+    // accepted decoder turns out in that time, and the compressed bytes a JPEG decoder still has to
+    // unpack when it shrinks while decoding.
     static constexpr qint64 kQuickDecodePixels = 3'000'000;
+    static constexpr qint64 kQuickFileBytes = 4 * 1024 * 1024;
 
     bool supports(const QString& path) const override;
     std::optional<ImageInfo> read(const QString& path) const override;

@@ -192,16 +192,18 @@ TEST_F(ImageMetadataServiceTest, ThumbnailIsQuickWhenTheDecodeIsSmall)
     struct Case {
         const char* format;
         int width, height;
+        qint64 megabytes;
         bool quick;
     };
     const Case cases[] = {
-        {"JPEG", 6000, 4000, true},   // decoded at 1/8
-        {"WEBP", 6000, 4000, true},   // decoded at the thumbnail's size
-        {"PNG", 6000, 4000, false},   // no shrink on load
-        {"PNG", 10000, 10000, false},
-        {"PNG", 1920, 1080, true},
-        {"HEIC", 4032, 3024, false},
-        {"JPEG", 20000, 20000, false}, // 1/8 still leaves 6 MP
+        {"JPEG", 6000, 4000, 3, true},    // decoded at 1/8
+        {"JPEG", 6000, 4000, 10, false},  // still 10 MB to unpack
+        {"WEBP", 6000, 4000, 2, true},    // decoded at the thumbnail's size
+        {"PNG", 6000, 4000, 2, false},    // no shrink on load
+        {"PNG", 10000, 10000, 1, false},
+        {"PNG", 1920, 1080, 2, true},
+        {"HEIC", 4032, 3024, 2, false},
+        {"JPEG", 20000, 20000, 3, false}, // 1/8 still leaves 6 MP
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
@@ -209,6 +211,7 @@ TEST_F(ImageMetadataServiceTest, ThumbnailIsQuickWhenTheDecodeIsSmall)
         info.format = QString::fromLatin1(c.format);
         info.pixelWidth = c.width;
         info.pixelHeight = c.height;
+        info.byteSize = c.megabytes * 1024 * 1024;
         EXPECT_EQ(service.thumbnailIsQuick(info, 240), c.quick) << c.width << "x" << c.height;
     }
 }
