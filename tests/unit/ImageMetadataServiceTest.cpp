@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,7 @@ protected:
             {kVips, {"copy", f("base.png"), f("photo.jp2")}},
             {kVips, {"copy", f("base.png"), f("photo.webp")}},
             {c, {f("base.png"), f("photo.gif")}},
+            {kVips, {"colourspace", f("base.png"), f("lab.tif"), "lab"}},
             {c, {f("base.png"), "bmp:" + f("bitmap.png")}},
             {c, {f("base.png"), "ppm:" + f("pixmap.png")}},
         };
@@ -109,6 +111,7 @@ TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
         {"photo.jp2", 32, 16, "JP2", "RGB", 8, std::nullopt, false},
         {"photo.webp", 32, 16, "WEBP", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
         {"photo.gif", 32, 16, "GIF", "RGB", 8, std::nullopt, false},
+        {"lab.tif", 32, 16, "TIFF", "Lab", 32, 72, false}, // floats; vips records 72 dpi in centimetres
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -171,6 +174,7 @@ TEST_F(ImageMetadataServiceTest, ThumbnailsAreUprightSrgbAndNeverEnlarged)
         {"p3.png", 240, {32, 16}},
         {"photo.heic", 240, {32, 16}},
         {"photo.jxl", 240, {32, 16}},
+        {"lab.tif", 240, {32, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -185,6 +189,38 @@ TEST_F(ImageMetadataServiceTest, ThumbnailsAreUprightSrgbAndNeverEnlarged)
     EXPECT_LT(red.green(), 60);
     EXPECT_TRUE(service.thumbnail(f("rgba.png"), 240).hasAlphaChannel());
     EXPECT_TRUE(service.thumbnail(f("photo.jpg"), 0).isNull());
+}
+
+// A PNG whose header claims 400 million pixels: the header reads, but it is never a quick thumbnail
+// and none is made, so such a file cannot hold a worker for minutes.
+TEST_F(ImageMetadataServiceTest, NoThumbnailOfAnEnormousImage)
+{
+    auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char ch : bytes) {
+            c ^= quint8(ch);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        return be32(quint32(data.size())) + type + data + be32(crc(type + data));
+    };
+    const QByteArray ihdr = be32(20001) + be32(20001) + QByteArray("\x08\x00\x00\x00\x00", 5);
+    const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr)
+        + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", {});
+    ASSERT_TRUE(writeFile(f("huge.png"), bytes));
+    const auto info = service.read(f("huge.png"));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pixelWidth, 20001);
+    EXPECT_FALSE(service.thumbnailIsQuick(*info, 240));
+    EXPECT_TRUE(service.thumbnail(f("huge.png"), 240).isNull());
 }
 
 TEST_F(ImageMetadataServiceTest, ThumbnailIsQuickWhenTheDecodeIsSmall)

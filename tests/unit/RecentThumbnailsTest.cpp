@@ -1,35 +1,12 @@
 #include "FakeBackground.h"
-#include "Media/ImageReader.h"
+#include "FakeImageReader.h"
 #include "Services/RecentThumbnails.h"
 
 #include <QCoreApplication>
-#include <QSet>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Makes a thumbnail of any path except the missing ones, and counts what it renders.
-class FakeImageReader final : public ImageReader {
-public:
-    bool supports(const QString&) const override { return true; }
-    std::optional<ImageInfo> read(const QString&) const override { return std::nullopt; }
-    QImage thumbnail(const QString& path, int maxPixel) const override
-    {
-        renders.append(path);
-        sizes.append(maxPixel);
-        if (missing.contains(path))
-            return {};
-        QImage image(maxPixel, maxPixel / 2, QImage::Format_RGB888);
-        image.fill(Qt::red);
-        return image;
-    }
-    bool thumbnailIsQuick(const ImageInfo&, int) const override { return true; }
-
-    QSet<QString> missing;
-    mutable QStringList renders;
-    mutable QList<int> sizes;
-};
 
 class RecentThumbnailsTest : public ::testing::Test {
 protected:

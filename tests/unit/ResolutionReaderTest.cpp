@@ -1,5 +1,6 @@
 #include "Media/ResolutionReader.h"
 
+#include <QList>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
