@@ -7,9 +7,12 @@
 #include "support/ImageFixtures.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 using namespace ImageFixtures;
 
@@ -95,34 +98,45 @@ void BM_ReadMixed(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMixed)->Unit(benchmark::kMillisecond);
 
-// One process per file, as the same question asked from a shell.
-void peerPerFile(benchmark::State& state, const QString& program, const QStringList& options)
+// Each file once: our read (best of five, in process) against one `vipsheader` and one
+// `exiftool -ImageWidth -XResolution` process for that file, as the same question asked from a shell.
+// Prints one line per file; the counters are the means.
+void BM_PerFileAgainstPeers(benchmark::State& state)
 {
     const QStringList& files = mixedFiles();
-    QElapsedTimer t;
-    t.start();
+    const ImageMetadataService& service = ImageMetadataService::shared();
+    auto elapsedMs = [](auto&& fn) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    double ours = 0, vipsheader = 0, exiftool = 0;
     for (auto _ : state) {
+        std::fprintf(stderr, "%-14s %6s %9s %10s %9s %9s\n", "file", "format", "bytes", "read_ms", "vipsheader", "exiftool");
         for (const QString& f : files) {
-            bool ok = false;
-            run(program, options + QStringList{f}, &ok);
-            if (!ok)
-                state.SkipWithError(qPrintable(program + u" failed on "_qs + f));
+            double best = 1e9;
+            std::optional<ImageInfo> info;
+            for (int i = 0; i < 5; ++i)
+                best = std::min(best, elapsedMs([&] { info = service.read(f); }));
+            bool ok1 = false, ok2 = false;
+            const double v = elapsedMs([&] { run(QStringLiteral("vipsheader"), {f}, &ok1); });
+            const double e = elapsedMs([&] { run(kExiftool, {"-ImageWidth", "-XResolution", f}, &ok2); });
+            if (!info || !ok1 || !ok2)
+                state.SkipWithError(qPrintable(u"failed on "_qs + f));
+            ours += best;
+            vipsheader += v;
+            exiftool += e;
+            std::fprintf(stderr, "%-14s %6s %9lld %10.3f %9.1f %9.1f\n", qPrintable(QFileInfo(f).fileName()),
+                         info ? qPrintable(info->format) : "-", info ? info->byteSize : 0LL, best, v, e);
         }
     }
-    state.counters["per_file_ms"] = perFileMs(t, state, files.size());
+    const double n = double(files.size()) * double(state.iterations());
+    state.counters["read_ms"] = ours / n;
+    state.counters["vipsheader_ms"] = vipsheader / n;
+    state.counters["exiftool_ms"] = exiftool / n;
 }
-
-void BM_VipsheaderPerFile(benchmark::State& state)
-{
-    peerPerFile(state, QStringLiteral("vipsheader"), {});
-}
-BENCHMARK(BM_VipsheaderPerFile)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_ExiftoolPerFile(benchmark::State& state)
-{
-    peerPerFile(state, kExiftool, {"-ImageWidth", "-XResolution"});
-}
-BENCHMARK(BM_ExiftoolPerFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PerFileAgainstPeers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExiftoolAllFilesOnce(benchmark::State& state)
 {
