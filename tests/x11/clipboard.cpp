@@ -218,6 +218,42 @@ TEST_F(X11Clipboard, WriteBackIsReadableAndNotCapturedAgain)
     EXPECT_EQ(service.items().at(0).text, QStringLiteral("next foreign copy"));
 }
 
+TEST_F(X11Clipboard, LargeCopiesComeInPiecesUpToTheImageLimit)
+{
+    struct Case {
+        const char* name;
+        qsizetype bytes;
+        const char* target;
+        bool captured;
+    };
+    const Case cases[] = {
+        {"3 MiB image", 3 * 1024 * 1024, "image/png", true},
+        {"image at the limit", ClipboardService::kImageLimit, "image/png", true},
+        {"image over the limit", ClipboardService::kImageLimit + 1, "image/png", false},
+        {"20 MiB text", 20 * 1024 * 1024, "UTF8_STRING", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clear(true);
+        QByteArray bytes(c.bytes, 'x');
+        for (qsizetype i = 0; i < bytes.size(); i += 4096)
+            bytes[i] = char('a' + (i / 4096) % 26);
+        const qint64 before = pasteboard.changeCount();
+        xclipCopy(file(QString::fromLatin1(c.name), bytes), QString::fromLatin1(c.target));
+        captureAfter(before);
+        if (!c.captured) {
+            EXPECT_TRUE(service.items().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(service.items().size(), 1);
+        const ClipItem& e = service.items().at(0);
+        if (e.kind == ClipItem::Kind::image)
+            EXPECT_TRUE(e.imageData == bytes);
+        else
+            EXPECT_TRUE(e.text == QString::fromLatin1(bytes));
+    }
+}
+
 TEST_F(X11Clipboard, AnOwnerThatNeverAnswersHoldsUpNothingAndTheNextCopyIsCaptured)
 {
     const QStringList cases[] = {
