@@ -262,10 +262,10 @@ QString X11HotKeys::describe(xcb_keycode_t keycode, uint16_t modifiers) const
         parts << QStringLiteral("Control");
     if (modifiers & XCB_MOD_MASK_1)
         parts << QStringLiteral("Alt");
-    if (modifiers & XCB_MOD_MASK_SHIFT)
-        parts << QStringLiteral("Shift");
     if (modifiers & XCB_MOD_MASK_4)
         parts << QStringLiteral("Super");
+    if (modifiers & XCB_MOD_MASK_SHIFT)
+        parts << QStringLiteral("Shift");
     if (modifiers & kLockMask)
         parts << QStringLiteral("CapsLock");
     if (numLock_ && (modifiers & numLock_))
