@@ -189,8 +189,12 @@ TEST_F(ClipboardServiceTest, ConcealedCopiesAreSkippedOnlyWhileIgnoringThem)
             SCOPED_TRACE(marker.toStdString() + (ignore ? " ignored" : " kept"));
             service->clear(true);
             pasteboard.copyText(QStringLiteral("secret"), {marker});
+            const int reads = pasteboard.contentReads;
             tick();
             EXPECT_EQ(service->items().size(), ignore ? 0 : 1);
+            if (ignore) {
+                EXPECT_EQ(pasteboard.contentReads - reads, 1) << "only the types are read, never the secret";
+            }
         }
     }
     // A concealed copy is consumed: turning the rule off afterwards does not bring it in.
