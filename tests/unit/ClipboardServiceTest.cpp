@@ -260,7 +260,7 @@ TEST_F(ClipboardServiceTest, ReadsRunOneAtATimeAndWhatOvertakesThemDropsTheirRes
     EXPECT_EQ(pasteboard.heldReads(), 1);
     EXPECT_EQ(pasteboard.finishReads(), 1);
     EXPECT_FALSE(service->isReading());
-    EXPECT_EQ(texts(), QStringList{"second"}) << "a read sees the contents as they are when it runs";
+    ASSERT_EQ(texts(), QStringList{"second"}) << "a read sees the contents as they are when it runs";
     EXPECT_EQ(service->items().first().dateTime(), seen) << "dated when the change was seen";
     tick();
     EXPECT_EQ(pasteboard.heldReads(), 1);
