@@ -52,6 +52,7 @@ protected:
             {kVips, {"copy", f("base.png"), f("photo.webp")}},
             {c, {f("base.png"), f("photo.gif")}},
             {kVips, {"colourspace", f("base.png"), f("lab.tif"), "lab"}},
+            {kVips, {"colourspace", f("base.png"), f("xyz.tif"), "xyz"}},
             {c, {f("base.png"), "bmp:" + f("bitmap.png")}},
             {c, {f("base.png"), "ppm:" + f("pixmap.png")}},
         };
@@ -105,13 +106,14 @@ TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
         {"jfif0.jpg", 16, 16, "JPEG", "RGB", 8, std::nullopt, false},
         {"jfif300.jpg", 16, 16, "JPEG", "RGB", 8, 300, false},
         {"rotated.jpg", 4000, 3000, "JPEG", "RGB", 8, std::nullopt, false},
-        {"photo.heic", 32, 16, "HEIC", std::nullopt, 8, 72, false}, // vips writes 72 dpi into EXIF
-        {"photo.avif", 32, 16, "AVIF", std::nullopt, 8, 72, false}, // vips writes 72 dpi into EXIF
-        {"photo.jxl", 32, 16, "JXL", std::nullopt, 8, std::nullopt, false},
+        {"photo.heic", 32, 16, "HEIC", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
+        {"photo.avif", 32, 16, "AVIF", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
+        {"photo.jxl", 32, 16, "JXL", "RGB_D65_SRG_Rel_SRG", 8, std::nullopt, false}, // libjxl's own profile
         {"photo.jp2", 32, 16, "JP2", "RGB", 8, std::nullopt, false},
         {"photo.webp", 32, 16, "WEBP", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
         {"photo.gif", 32, 16, "GIF", "RGB", 8, std::nullopt, false},
         {"lab.tif", 32, 16, "TIFF", "Lab", 32, 72, false}, // floats; vips records 72 dpi in centimetres
+        {"xyz.tif", 32, 16, "TIFF", std::nullopt, 32, 72, false}, // no profile, no model we name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -122,9 +124,7 @@ TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
         EXPECT_EQ(info->pixelHeight, c.height);
         EXPECT_EQ(info->format, QString::fromLatin1(c.format));
         EXPECT_EQ(info->byteSize, QFileInfo(f(c.file)).size());
-        if (c.colorSpace) {
-            EXPECT_EQ(info->colorSpace, c.colorSpace);
-        }
+        EXPECT_EQ(info->colorSpace, c.colorSpace);
         EXPECT_EQ(info->bitDepth, c.bitDepth);
         EXPECT_EQ(info->dpi, c.dpi);
         EXPECT_EQ(info->hasAlpha, c.alpha);
