@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <sys/stat.h>
 
 using namespace ImageFixtures;
@@ -183,12 +185,35 @@ TEST_F(ImageMetadataServiceTest, ThumbnailsAreUprightSrgbAndNeverEnlarged)
         EXPECT_EQ(image.size(), c.size);
         EXPECT_EQ(image.depth() / (image.hasAlphaChannel() ? 4 : 3), 8);
     }
+    // The stored gradient runs red (top) to blue (bottom); turned a quarter clockwise, red is on the right.
+    const QImage upright = service.thumbnail(f("rotated.jpg"), 240);
+    EXPECT_GT(upright.pixelColor(upright.width() - 3, 120).red(), 200);
+    EXPECT_GT(upright.pixelColor(2, 120).blue(), 200);
     const QImage cmyk = service.thumbnail(f("cmyk.jpg"), 240);
     const QColor red = cmyk.pixelColor(4, 4);
     EXPECT_GT(red.red(), 200);
     EXPECT_LT(red.green(), 60);
     EXPECT_TRUE(service.thumbnail(f("rgba.png"), 240).hasAlphaChannel());
     EXPECT_TRUE(service.thumbnail(f("photo.jpg"), 0).isNull());
+}
+
+// The recents render on workers while the main thread reads.
+TEST_F(ImageMetadataServiceTest, ReadsAndThumbnailsFromManyThreadsAtOnce)
+{
+    std::atomic<int> good = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            const QString file = f(t % 2 ? "photo.jpg" : "photo.heic");
+            for (int i = 0; i < 10; ++i) {
+                if (service.read(file) && !service.thumbnail(file, 64).isNull())
+                    ++good;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(good, 80);
 }
 
 // A PNG whose header claims 400 million pixels: the header reads, but it is never a quick thumbnail
