@@ -1,6 +1,8 @@
 #include "Services/ClipItem.h"
 
 #include "Utilities/JsonReader.h"
+#include "Utilities/ReferenceDate.h"
+#include "Utilities/StrictUuid.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -19,9 +21,6 @@
 using nlohmann::json;
 
 namespace {
-
-// 2001-01-01 00:00:00 UTC in seconds since the Unix epoch.
-constexpr double kReferenceEpoch = 978307200.0;
 
 qsizetype graphemeCount(const QString& s)
 {
@@ -64,24 +63,6 @@ bool sameBytes(const std::optional<QByteArray>& a, const std::optional<QByteArra
     if (a->size() == b->size() && a->constData() == b->constData())
         return true;
     return *a == *b;
-}
-
-// The only form the file uses: 8-4-4-4-12 hexadecimal digits, any letter case, no braces.
-bool isCanonicalUuid(const std::string& s)
-{
-    if (s.size() != 36)
-        return false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i])))
-            return false;
-    }
-    return true;
-}
-
-bool isCanonicalUuid(QByteArrayView s)
-{
-    return isCanonicalUuid(std::string(s.data(), static_cast<size_t>(s.size())));
 }
 
 // Standard Base64 with padding, decoded in one pass: the form the writer makes. Anything else (no
@@ -179,7 +160,8 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipI
     while (r.nextMember(&key)) {
         bool ok = true;
         if (key == "id") {
-            ok = r.readStringBytes(&bytes, &storage) && isCanonicalUuid(bytes);
+            ok = r.readStringBytes(&bytes, &storage)
+                && StrictUuid::isCanonical(std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
             if (ok)
                 item.id = QUuid::fromString(QLatin1String(bytes.data(), bytes.size()));
             hasId = ok;
@@ -262,7 +244,7 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipI
 json encodeEntry(const ClipItem& item)
 {
     json o = json::object();
-    o["id"] = item.id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    o["id"] = StrictUuid::canonical(item.id).toStdString();
     o["kind"] = item.kind.rawValue().toStdString();
     // JSON has no infinity (a date read as one came from a number too large for a double): the
     // largest finite one keeps the file readable.
@@ -345,12 +327,12 @@ QList<QUrl> ClipItem::urls() const
 
 QDateTime ClipItem::dateTime() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qRound64((date + kReferenceEpoch) * 1000.0), QTimeZone::utc());
+    return ReferenceDate::dateTime(date);
 }
 
 double ClipItem::referenceSeconds(const QDateTime& time)
 {
-    return static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch;
+    return ReferenceDate::seconds(time);
 }
 
 bool ClipItem::operator==(const ClipItem& o) const
