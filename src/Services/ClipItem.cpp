@@ -368,7 +368,8 @@ std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes, 
         return std::nullopt;
 
     // Most of a history of images is their Base64: decoded on every core, this thread included.
-    const int threads = std::clamp(QThread::idealThreadCount(), 1, static_cast<int>(std::max<size_t>(deferred.size(), 1)));
+    const int threads =
+        std::clamp(QThread::idealThreadCount(), 1, static_cast<int>(std::max<size_t>(deferred.size(), 1)));
     auto decodeShare = [&deferred, threads](int share) {
         for (size_t i = static_cast<size_t>(share); i < deferred.size(); i += static_cast<size_t>(threads))
             deferred[i].image = decodeImageText(deferred[i].text, &deferred[i].canonical);

@@ -35,8 +35,9 @@ void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot, Hist
         QString error;
         if (!SafeFile::keepUnreadableAside(path, &error)) {
             // Replacing it now would lose it: this save waits for the next one.
-            qCWarning(lcHistory, "Could not keep the unreadable clipboard history aside (%s); not saving.",
-                      qUtf8Printable(error));
+            if (!std::exchange(state.failing, true))
+                qCWarning(lcHistory, "Could not keep the unreadable clipboard history aside (%s); not saving.",
+                          qUtf8Printable(error));
             return;
         }
         state.keepAsideBeforeSave = false;
@@ -288,7 +289,8 @@ QList<ClipItem> ClipboardService::trimmed(QList<ClipItem> items) const
 void ClipboardService::save()
 {
     // The list shares its entries and their bytes with the snapshot; nothing is copied here.
-    writer_->submit([snapshot = items_, path = historyPath_, state = file_] { writeHistoryFile(path, snapshot, *state); });
+    writer_->submit(
+        [snapshot = items_, path = historyPath_, state = file_] { writeHistoryFile(path, snapshot, *state); });
 }
 
 void ClipboardService::clear(bool includingPinned)

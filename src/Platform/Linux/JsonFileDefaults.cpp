@@ -178,8 +178,9 @@ void JsonFileDefaults::save()
                    qUtf8Printable(SafeFile::unreadableCopyPath(path_)));
         } else {
             // Not replaced either: a save over it would lose what could not be read.
-            qCWarning(lcSettings, "Could not keep the unreadable preferences file aside (%s); not saving.",
-                      qUtf8Printable(error));
+            if (!std::exchange(saveFailing_, true))
+                qCWarning(lcSettings, "Could not keep the unreadable preferences file aside (%s); not saving.",
+                          qUtf8Printable(error));
             return;
         }
     }
