@@ -75,9 +75,10 @@ struct ClipItem {
     static double referenceSeconds(const QDateTime& time);
 
     // The history file: a compact JSON array of entries. Decoding takes the array whole: one bad entry
-    // fails it all. It reads the text as a stream, straight into entries (no document of it is built,
-    // nothing of the text is kept); with `images`, the Base64 of each image is remembered there for the
-    // next write. writeHistory streams entry by entry, so a large history is never held twice.
+    // fails it all. It reads the text as a stream, straight into entries (no document of it is built),
+    // and decodes long image text on every core. Nothing of the text is kept, except, with `images`,
+    // the Base64 of each image (the file's own bytes), remembered there for the next write.
+    // writeHistory streams entry by entry, so a large history is never held twice.
     static std::optional<QList<ClipItem>> decodeHistory(const QByteArray& json, ClipImageText* images = nullptr);
     static bool writeHistory(QIODevice& out, const QList<ClipItem>& items, ClipImageText* images = nullptr);
     static QByteArray encodeHistory(const QList<ClipItem>& items);
