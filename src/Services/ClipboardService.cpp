@@ -8,11 +8,33 @@
 #include "Services/SettingsStore.h"
 #include "Utilities/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+// A load on a worker: its result, handed over once.
+struct ClipboardService::Loaded {
+    SafeFile::Read::Status status = SafeFile::Read::Status::missing;
+    QString reason;
+    std::optional<QList<ClipItem>> items;
+    ClipImageText images;
+};
+
+struct ClipboardService::Load {
+    std::atomic<bool> claimed{false};
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    Loaded result;
+};
 
 // What the save jobs know of the file between two saves.
 struct HistoryFileState {
@@ -109,25 +131,82 @@ ClipboardService::ClipboardService(SettingsStore& settings, Pasteboard& pasteboa
       file_(std::make_shared<HistoryFileState>()),
       lastChangeCount_(pasteboard.changeCount())
 {
-    SafeFile::Read read = SafeFile::readRegularFile(historyPath_, kHistoryFileLimit);
-    if (read.status == SafeFile::Read::Status::missing)
+    QFileInfo info(historyPath_);
+    if (!info.isFile() || info.size() < kBackgroundLoadSize) {
+        adopt(loadFile(historyPath_));
         return;
-    std::optional<QList<ClipItem>> loaded;
+    }
+    // Whoever claims the load first does it: the worker, or this thread when it cannot wait.
+    load_ = std::make_shared<Load>();
+    QPointer<ClipboardService> self(this); // copied on the worker, read only on the main thread
+    background.run(Background::Priority::UserInitiated, [load = load_, path = historyPath_, self] {
+        if (load->claimed.exchange(true))
+            return;
+        Loaded loaded = loadFile(path);
+        {
+            std::lock_guard lock(load->mutex);
+            load->result = std::move(loaded);
+            load->done = true;
+        }
+        load->ready.notify_all();
+        // The service may be gone by now: the application receives the call, which then asks.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            Background::deliver(app, [self, load] {
+                if (self && self->load_ == load)
+                    self->finishLoad();
+            });
+        }
+    });
+}
+
+ClipboardService::Loaded ClipboardService::loadFile(const QString& path)
+{
+    Loaded out;
+    SafeFile::Read read = SafeFile::readRegularFile(path, kHistoryFileLimit);
+    out.status = read.status;
+    out.reason = read.reason;
     if (read.ok()) {
-        loaded = ClipItem::decodeHistory(read.bytes, &file_->images);
-        read.reason = QStringLiteral("not a history");
+        out.items = ClipItem::decodeHistory(read.bytes, &out.images);
+        if (!out.items) {
+            out.reason = QStringLiteral("not a history");
+            out.images = ClipImageText();
+        }
     }
-    read.bytes = QByteArray(); // the text is not kept
-    if (loaded) {
-        items_ = std::move(*loaded);
+    return out;
+}
+
+void ClipboardService::adopt(Loaded loaded)
+{
+    if (loaded.status == SafeFile::Read::Status::missing)
+        return;
+    if (loaded.items) {
+        file_->images = std::move(loaded.images);
+        setItems(std::move(*loaded.items));
         return;
     }
-    file_->images = ClipImageText();
     file_->keepAsideBeforeSave = true;
     qCWarning(lcHistory, "The clipboard history %s is unreadable (%s): starting empty; it is kept as %s by "
                          "the next save.",
-              qUtf8Printable(historyPath_), qUtf8Printable(read.reason),
+              qUtf8Printable(historyPath_), qUtf8Printable(loaded.reason),
               qUtf8Printable(SafeFile::unreadableCopyPath(historyPath_)));
+}
+
+void ClipboardService::finishLoad()
+{
+    if (!load_)
+        return;
+    const std::shared_ptr<Load> load = std::exchange(load_, nullptr);
+    Loaded loaded;
+    if (!load->claimed.exchange(true)) {
+        loaded = loadFile(historyPath_); // the worker has not begun: done here
+    } else {
+        std::unique_lock lock(load->mutex);
+        load->ready.wait(lock, [&] { return load->done; });
+        loaded = std::move(load->result);
+    }
+    adopt(std::move(loaded));
+    if (std::exchange(startWhenLoaded_, false))
+        start();
 }
 
 ClipboardService& ClipboardService::shared()
@@ -153,6 +232,10 @@ void ClipboardService::setItems(QList<ClipItem> items)
 
 void ClipboardService::start()
 {
+    if (load_) {
+        startWhenLoaded_ = true;
+        return;
+    }
     if (timer_)
         return;
     lastChangeCount_ = pasteboard_.changeCount();
@@ -161,6 +244,7 @@ void ClipboardService::start()
 
 void ClipboardService::stop()
 {
+    startWhenLoaded_ = false;
     timer_.cancel();
     cancelRead();
 }
@@ -295,6 +379,7 @@ void ClipboardService::save()
 
 void ClipboardService::clear(bool includingPinned)
 {
+    finishLoad();
     QList<ClipItem> list = items_;
     if (includingPinned)
         list.clear();
@@ -306,6 +391,7 @@ void ClipboardService::clear(bool includingPinned)
 
 void ClipboardService::togglePin(const ClipItem& item)
 {
+    finishLoad();
     QList<ClipItem> list = items_;
     const auto it = std::find_if(list.begin(), list.end(), [&](const ClipItem& e) { return e.id == item.id; });
     if (it == list.end())
@@ -317,6 +403,7 @@ void ClipboardService::togglePin(const ClipItem& item)
 
 void ClipboardService::deleteItem(const ClipItem& item)
 {
+    finishLoad();
     QList<ClipItem> list = items_;
     list.removeIf([&](const ClipItem& e) { return e.id == item.id; });
     setItems(std::move(list));
@@ -348,5 +435,6 @@ void ClipboardService::copy(const ClipItem& item)
 
 void ClipboardService::flushPendingWrites()
 {
+    finishLoad();
     writer_->flush();
 }

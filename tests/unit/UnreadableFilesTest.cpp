@@ -10,10 +10,12 @@
 #include "Services/SettingsStore.h"
 #include "Services/StoredValueSlot.h"
 #include "Utilities/SafeFile.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -207,9 +209,14 @@ namespace {
 
 class UnreadableHistory : public ::testing::Test {
 protected:
+    // A service with its history loaded (large files load on a worker).
     std::unique_ptr<ClipboardService> load()
     {
-        return std::make_unique<ClipboardService>(settings, pasteboard, app, clock, background, path);
+        auto service = std::make_unique<ClipboardService>(settings, pasteboard, app, clock, background, path);
+        background.runPending();
+        drainEvents();
+        EXPECT_FALSE(service->isLoading());
+        return service;
     }
     void copy(ClipboardService& service, const QString& text)
     {
@@ -368,4 +375,57 @@ TEST(UnreadablePreferences, FailedWritesAreLoggedOnceUntilOneSucceeds)
     defaults.setValue("c", true);
     EXPECT_EQ(log.lines.size(), 2);
     EXPECT_EQ(JsonFileDefaults(path).value("b"), QVariant(true));
+}
+
+TEST_F(UnreadableHistory, ALargeHistoryLoadsOnAWorkerBeforePollingStarts)
+{
+    // Images enough to pass the size from which the file is read off the main thread.
+    QList<ClipItem> items;
+    for (int i = 0; i < 7; ++i) {
+        ClipItem image;
+        image.id = QUuid::createUuid();
+        image.kind = ClipItem::Kind::image;
+        image.imageData = garbage(1200 * 1024 + i);
+        image.imageType = QStringLiteral("public.png");
+        image.pinned = i == 3;
+        items.append(image);
+    }
+    write(path, ClipItem::encodeHistory(items));
+    ASSERT_GE(QFileInfo(path).size(), ClipboardService::kBackgroundLoadSize);
+
+    {
+        ClipboardService service(settings, pasteboard, app, clock, background, path);
+        QSignalSpy changed(&service, &ClipboardService::itemsChanged);
+        EXPECT_TRUE(service.isLoading());
+        EXPECT_TRUE(service.items().isEmpty());
+        service.start();
+        EXPECT_FALSE(service.isPolling()) << "polling waits for the history";
+        background.runPending();
+        drainEvents();
+        EXPECT_FALSE(service.isLoading());
+        EXPECT_EQ(service.items(), items);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(service.isPolling());
+        service.stop();
+    }
+    {
+        // A change before the worker began: the load is done here first, so nothing is lost.
+        ClipboardService service(settings, pasteboard, app, clock, background, path);
+        service.clear(false);
+        EXPECT_FALSE(service.isLoading());
+        ASSERT_EQ(service.items().size(), 1);
+        EXPECT_EQ(service.items().first().id, items.at(3).id);
+        background.runPending();
+        drainEvents();
+        EXPECT_EQ(service.items().size(), 1);
+        EXPECT_EQ(load()->items().size(), 1);
+    }
+    {
+        // Gone before its worker ran: the late result goes nowhere.
+        write(path, ClipItem::encodeHistory(items));
+        auto service = std::make_unique<ClipboardService>(settings, pasteboard, app, clock, background, path);
+        service.reset();
+        background.runPending();
+        drainEvents();
+    }
 }
