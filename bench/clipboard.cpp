@@ -115,8 +115,8 @@ void BM_WriteHistoryFile(benchmark::State& state)
 }
 BENCHMARK(BM_WriteHistoryFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// Start-up's share: reading and decoding a full history of 60 images (84 MB) on the main thread, and
-// the memory the decode leaves behind beyond the entries themselves.
+// Start-up's share: reading and decoding a full history of 60 images (84 MB); in the program this runs
+// on a worker before polling starts.
 void BM_LoadHistory(benchmark::State& state)
 {
     History h;
@@ -125,6 +125,7 @@ void BM_LoadHistory(benchmark::State& state)
     std::optional<ClipboardService> loaded;
     for (auto _ : state) {
         loaded.emplace(h.settings, h.pasteboard, h.app, h.clock, h.background, path);
+        loaded->flushPendingWrites(); // a large file loads on a worker (here: inline); this waits for it
         state.PauseTiming();
         if (loaded->items().size() != kEntries)
             state.SkipWithError("the history did not load");
