@@ -148,10 +148,24 @@ std::optional<std::vector<float>> analysisSamples(const QString& path)
     std::vector<float> out;
     out.reserve(size_t(double(window.count) * kOutRate / rate) + 1024);
     Resampler resampler;
-    qint64 position = 0;  // frames decoded so far, at the file's rate
+    qint64 position = 0;  // where the next decoded frame starts, at the file's rate
     qint64 taken = 0;     // frames of the window passed to the resampler
     bool ended = false;
     bool failed = false;
+
+    // Packets that end well before the window need not be decoded. That is only done once the
+    // stream's timestamps have been seen to agree with the count of decoded frames; afterwards each
+    // frame is placed by its timestamp, so the window still starts at its exact frame.
+    decoder->pkt_timebase = stream->time_base;
+    const AVRational perFrame{1, rate};
+    std::optional<qint64> origin;  // the stream time of frame 0, in frames
+    int agreeing = 0;
+    bool canSkip = true;
+    bool skipping = false;
+    bool skipped = false;
+    const qint64 warmUp = rate;  // decoders settle (bit reservoirs, overlaps) well within a second
+
+    const auto timeOf = [&](int64_t ts) { return av_rescale_q(ts, stream->time_base, perFrame); };
 
     const auto takeFrames = [&]() {
         for (;;) {
@@ -163,7 +177,20 @@ std::optional<std::vector<float>> analysisSamples(const QString& path)
                 return;
             }
             const qint64 n = frame->nb_samples;
-            const qint64 offset = std::max<qint64>(0, window.skip - position);
+            const int64_t ts = frame->best_effort_timestamp;
+            if (skipped && ts != AV_NOPTS_VALUE) {
+                position = timeOf(ts) - *origin;
+            } else if (!skipped && canSkip) {
+                if (ts == AV_NOPTS_VALUE)
+                    canSkip = false;
+                else if (!origin)
+                    origin = timeOf(ts) - position;
+                else if (timeOf(ts) - *origin != position)
+                    canSkip = false;
+                else
+                    ++agreeing;
+            }
+            const qint64 offset = std::max<qint64>(0, window.skip + taken - position);
             position += n;
             if (offset < n && taken < window.count) {
                 if (!resampler.matches(*frame)) {
@@ -198,9 +225,21 @@ std::optional<std::vector<float>> analysisSamples(const QString& path)
             break;
         }
         if (packet->stream_index == index) {
-            // A damaged packet is skipped, as players do.
-            if (avcodec_send_packet(decoder.get(), packet.get()) >= 0)
-                takeFrames();
+            const bool early = !skipped && canSkip && origin && agreeing >= 8 && packet->pts != AV_NOPTS_VALUE &&
+                               packet->duration > 0 &&
+                               timeOf(packet->pts + packet->duration) - *origin < window.skip - warmUp;
+            if (early) {
+                skipping = true;
+            } else {
+                if (skipping) {
+                    avcodec_flush_buffers(decoder.get());
+                    skipping = false;
+                    skipped = true;
+                }
+                // A damaged packet is skipped, as players do.
+                if (avcodec_send_packet(decoder.get(), packet.get()) >= 0)
+                    takeFrames();
+            }
         }
         av_packet_unref(packet.get());
     }

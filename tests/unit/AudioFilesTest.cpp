@@ -234,4 +234,34 @@ TEST_F(AudioFiles, DecodedWindowStartsAtTheExactFrame)
     }
 }
 
+// Peak resident memory in KiB since the last reset, and the reset (Linux's clear_refs "5").
+qint64 statusKiB(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+TEST_F(AudioFiles, CompressedSilenceAtAHugeRateStaysSmallInMemory)
+{
+    // 90 s of 384 kHz, 8-channel silence packs into some 50 KB; its 45-second window at the source
+    // rate and channel count would be over 500 MB of samples.
+    const QString bomb = path("bomb.flac");
+    ASSERT_TRUE(TestAudio::ffmpeg({"-f", "lavfi", "-i", "anullsrc=r=384000:cl=7.1", "-t", "90", "-c:a", "flac", bomb}));
+    ASSERT_LT(QFileInfo(bomb).size(), 200'000);
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        GTEST_SKIP() << "peak memory cannot be reset here";
+    reset.close();
+    const qint64 before = statusKiB("VmRSS:");
+    EXPECT_EQ(BPMDetector::shared().detect(bomb), std::nullopt);
+    const qint64 peak = statusKiB("VmHWM:");
+    EXPECT_LT(peak - before, 64 * 1024) << "peak grew by " << (peak - before) << " KiB";
+}
+
 } // namespace
