@@ -45,6 +45,42 @@ bool hasTool(const char* name)
     return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
 }
 
+// Peak memory of one detection on 90 s of 384 kHz 8-channel FLAC silence (some 50 KB): the window at
+// the source rate and channel count alone would be over 500 MB. Registered first: memory that later
+// benchmarks free stays resident and would hide the peak.
+qint64 statusKiB(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void BM_DetectFlacBombPeakMemory(benchmark::State& state)
+{
+    const QString bomb = AudioBenchFiles::folder().path() + QStringLiteral("/bomb.flac");
+    TestAudio::ffmpeg({"-f", "lavfi", "-i", "anullsrc=r=384000:cl=7.1", "-t", "90", "-c:a", "flac", bomb});
+    qint64 grew = 0;
+    for (auto _ : state) {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) {
+            state.SkipWithError("peak memory cannot be reset here");
+            return;
+        }
+        reset.close();
+        const qint64 before = statusKiB("VmRSS:");
+        benchmark::DoNotOptimize(BPMDetector::shared().detect(bomb));
+        grew = statusKiB("VmHWM:") - before;
+    }
+    state.counters["file_KiB"] = double(QFileInfo(bomb).size()) / 1024;
+    state.counters["peak_extra_MiB"] = double(grew) / 1024;
+}
+BENCHMARK(BM_DetectFlacBombPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ReadMixedFiles(benchmark::State& state)
 {
     const QStringList& files = AudioBenchFiles::mixedFiles();
@@ -157,40 +193,6 @@ std::optional<double> aubioTempo(const QString& path)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-// Peak memory of one detection on 90 s of 384 kHz 8-channel FLAC silence (some 50 KB): the window at
-// the source rate and channel count alone would be over 500 MB.
-qint64 statusKiB(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-void BM_DetectFlacBombPeakMemory(benchmark::State& state)
-{
-    const QString bomb = AudioBenchFiles::folder().path() + QStringLiteral("/bomb.flac");
-    TestAudio::ffmpeg({"-f", "lavfi", "-i", "anullsrc=r=384000:cl=7.1", "-t", "90", "-c:a", "flac", bomb});
-    qint64 grew = 0;
-    for (auto _ : state) {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) {
-            state.SkipWithError("peak memory cannot be reset here");
-            return;
-        }
-        reset.close();
-        const qint64 before = statusKiB("VmRSS:");
-        benchmark::DoNotOptimize(BPMDetector::shared().detect(bomb));
-        grew = statusKiB("VmHWM:") - before;
-    }
-    state.counters["file_KiB"] = double(QFileInfo(bomb).size()) / 1024;
-    state.counters["peak_extra_MiB"] = double(grew) / 1024;
-}
-BENCHMARK(BM_DetectFlacBombPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Drum loops of LMMS (Debian lmms-common, GPL-2+), each repeated to 50 s. Their tempo is taken from
 // the loop's length as whole bars of 4/4, the beat count chosen to land where the style sits.
