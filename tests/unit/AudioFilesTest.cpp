@@ -78,6 +78,11 @@ TEST_F(AudioFiles, ContainersReadWithTheirFormat)
         {"a.ac3", {"-ac", "2", "-ar", "48000"}, 48000, 2, std::nullopt},
         {"a.au", {}, 44100, 2, 16},
         {"a.wv", {}, 44100, 2, 16},
+        {"a.w64", {}, 44100, 2, 16},
+        {"a.eac3", {"-c:a", "eac3", "-ar", "48000"}, 48000, 2, std::nullopt},
+        {"a.wma", {"-c:a", "wmav2"}, 44100, 2, std::nullopt},
+        {"a.avi", {"-c:a", "pcm_s16le"}, 44100, 2, 16},
+        {"a.mka", {"-c:a", "pcm_s24le"}, 44100, 2, 24},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name);
