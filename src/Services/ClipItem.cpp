@@ -130,6 +130,68 @@ std::optional<QByteArray> decodeImageText(QByteArrayView text, bool* canonical)
     return std::move(decoded.decoded);
 }
 
+// An optional string member: null is none.
+bool readOptionalString(JsonReader& r, std::optional<QString>* out)
+{
+    if (r.peek() == JsonReader::Type::null) {
+        out->reset();
+        return r.readNull();
+    }
+    QString s;
+    if (!r.readString(&s))
+        return false;
+    *out = std::move(s);
+    return true;
+}
+
+bool readPaths(JsonReader& r, std::optional<QStringList>* out)
+{
+    if (r.peek() == JsonReader::Type::null) {
+        out->reset();
+        return r.readNull();
+    }
+    QStringList paths;
+    bool ok = r.enterArray();
+    while (ok && r.nextElement()) {
+        QString p;
+        ok = r.readString(&p);
+        paths.append(std::move(p));
+    }
+    *out = std::move(paths);
+    return ok && !r.failed();
+}
+
+// "imageData": decoded at once when short; a long text read in place is left in `deferred`. `kept` is
+// the file's own text of a decoded image, when worth remembering.
+bool readImageData(JsonReader& r, const QByteArray& file, std::optional<QByteArray>* out,
+                   std::optional<QByteArrayView>* kept, std::optional<QByteArrayView>* deferred)
+{
+    kept->reset();
+    deferred->reset();
+    if (r.peek() == JsonReader::Type::null) {
+        out->reset();
+        return r.readNull();
+    }
+    QByteArrayView bytes;
+    QByteArray storage;
+    if (!r.readStringBytes(&bytes, &storage))
+        return false;
+    if (bytes.size() >= kDeferredImageText && viewsInto(bytes, file)) {
+        *out = QByteArray();
+        *deferred = bytes;
+        return true;
+    }
+    bool canonical = false;
+    auto image = decodeImageText(bytes, &canonical);
+    if (!image)
+        return false;
+    *out = std::move(*image);
+    // Only text exactly as the writer would make it is worth keeping.
+    if (canonical && viewsInto(bytes, file))
+        *kept = bytes;
+    return true;
+}
+
 // One entry object; the reader stands on it. Members may come in any order, unknown ones are skipped,
 // a repeated one counts as its last. A long image text is left in `deferred` for the caller to decode.
 std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipImageText* images,
@@ -140,26 +202,13 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipI
     ClipItem item;
     bool hasId = false, hasKind = false, hasDate = false, hasPinned = false;
     QByteArray key;
-    QByteArray storage;
-    QByteArrayView bytes;
     std::optional<QByteArrayView> imageText; // the Base64 as it stands in the file
-
-    // An optional string member: null is none.
-    auto optionalString = [&](std::optional<QString>* out) {
-        if (r.peek() == JsonReader::Type::null) {
-            out->reset();
-            return r.readNull();
-        }
-        QString s;
-        if (!r.readString(&s))
-            return false;
-        *out = std::move(s);
-        return true;
-    };
 
     while (r.nextMember(&key)) {
         bool ok = true;
         if (key == "id") {
+            QByteArrayView bytes;
+            QByteArray storage;
             ok = r.readStringBytes(&bytes, &storage)
                 && StrictUuid::isCanonical(std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
             if (ok)
@@ -167,67 +216,27 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipI
             hasId = ok;
         } else if (key == "kind") {
             QString raw;
-            ok = r.readString(&raw);
-            const auto k = ok ? ClipItem::Kind::fromRawValue(raw) : std::nullopt;
-            ok = ok && k.has_value();
+            const auto k = r.readString(&raw) ? ClipItem::Kind::fromRawValue(raw) : std::nullopt;
+            ok = k.has_value();
             if (ok)
                 item.kind = *k;
             hasKind = ok;
         } else if (key == "date") {
             JsonReader::Number n;
-            ok = r.readNumber(&n);
+            ok = hasDate = r.readNumber(&n);
             item.date = n.real;
-            hasDate = ok;
         } else if (key == "pinned") {
-            ok = r.readBool(&item.pinned);
-            hasPinned = ok;
+            ok = hasPinned = r.readBool(&item.pinned);
         } else if (key == "text") {
-            ok = optionalString(&item.text);
+            ok = readOptionalString(r, &item.text);
         } else if (key == "imageType") {
-            ok = optionalString(&item.imageType);
+            ok = readOptionalString(r, &item.imageType);
         } else if (key == "appName") {
-            ok = optionalString(&item.appName);
+            ok = readOptionalString(r, &item.appName);
         } else if (key == "paths") {
-            if (r.peek() == JsonReader::Type::null) {
-                item.paths.reset();
-                ok = r.readNull();
-            } else {
-                QStringList paths;
-                ok = r.enterArray();
-                while (ok && r.nextElement()) {
-                    QString p;
-                    ok = r.readString(&p);
-                    paths.append(std::move(p));
-                }
-                ok = ok && !r.failed();
-                item.paths = std::move(paths);
-            }
+            ok = readPaths(r, &item.paths);
         } else if (key == "imageData") {
-            if (r.peek() == JsonReader::Type::null) {
-                item.imageData.reset();
-                imageText.reset();
-                deferred->reset();
-                ok = r.readNull();
-            } else {
-                ok = r.readStringBytes(&bytes, &storage);
-                deferred->reset();
-                imageText.reset();
-                if (ok && bytes.size() >= kDeferredImageText && viewsInto(bytes, file)) {
-                    item.imageData = QByteArray();
-                    *deferred = bytes;
-                } else if (ok) {
-                    // Decoded straight from the file's text, without a copy of it.
-                    bool canonical = false;
-                    auto image = decodeImageText(bytes, &canonical);
-                    ok = image.has_value();
-                    if (ok) {
-                        item.imageData = std::move(*image);
-                        // Only text exactly as the writer would make it is worth keeping.
-                        if (images && canonical && viewsInto(bytes, file))
-                            imageText = bytes;
-                    }
-                }
-            }
+            ok = readImageData(r, file, &item.imageData, &imageText, deferred);
         } else {
             ok = r.skipValue();
         }

@@ -82,6 +82,101 @@ bool isValidUtf8(const unsigned char* p, const unsigned char* end)
     return true;
 }
 
+// What a run of string bytes holds, eight bytes at a time: an escape or a control character (the
+// string needs the slow path), or bytes with the high bit (it needs a UTF-8 check).
+struct RunTraits {
+    bool special = false;
+    bool nonAscii = false;
+};
+
+RunTraits traitsOf(const unsigned char* u, qsizetype n)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    qsizetype i = 0;
+    quint64 high = 0, flags = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x;
+        std::memcpy(&x, u + i, 8);
+        const quint64 backslash = x ^ (ones * '\\');
+        high |= x;
+        flags |= ((backslash - ones) & ~backslash) | ((x - ones * 0x20) & ~x);
+    }
+    RunTraits t{(flags & highs) != 0, (high & highs) != 0};
+    for (; i < n; ++i) {
+        t.nonAscii |= u[i] >= 0x80;
+        t.special |= (u[i] == '\\') | (u[i] < 0x20);
+    }
+    return t;
+}
+
+// The rest of a string with escapes, from `p` (after its plain start) to its closing quote, appended to
+// `text` unescaped; `p` ends on the closing quote.
+bool unescapeRest(const char*& p, const char* end, QByteArray& text)
+{
+    while (true) {
+        if (p >= end)
+            return false;
+        const char c = *p;
+        if (c == '"')
+            break;
+        if (static_cast<unsigned char>(c) < 0x20)
+            return false;
+        if (c != '\\') {
+            const char* run = p;
+            while (p < end && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
+                ++p;
+            text.append(run, p - run);
+            continue;
+        }
+        if (++p >= end)
+            return false;
+        switch (*p++) {
+        case '"': text.append('"'); break;
+        case '\\': text.append('\\'); break;
+        case '/': text.append('/'); break;
+        case 'b': text.append('\b'); break;
+        case 'f': text.append('\f'); break;
+        case 'n': text.append('\n'); break;
+        case 'r': text.append('\r'); break;
+        case 't': text.append('\t'); break;
+        case 'u': {
+            auto hex4 = [&](char32_t* v) {
+                if (end - p < 4)
+                    return false;
+                *v = 0;
+                for (int i = 0; i < 4; ++i) {
+                    const int h = hexValue(p[i]);
+                    if (h < 0)
+                        return false;
+                    *v = (*v << 4) | static_cast<char32_t>(h);
+                }
+                p += 4;
+                return true;
+            };
+            char32_t cp = 0;
+            if (!hex4(&cp))
+                return false;
+            if (cp >= 0xDC00 && cp <= 0xDFFF)
+                return false;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                char32_t low = 0;
+                if (end - p < 2 || p[0] != '\\' || p[1] != 'u')
+                    return false;
+                p += 2;
+                if (!hex4(&low) || low < 0xDC00 || low > 0xDFFF)
+                    return false;
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            }
+            appendUtf8(text, cp);
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 JsonReader::JsonReader(QByteArrayView text)
@@ -336,44 +431,22 @@ bool JsonReader::scanString(QByteArrayView* out, QByteArray* storage)
     // pos_ is on the opening quote.
     const char* start = ++pos_;
     const char* p = start;
-    // The fast path: up to the next quote (memchr is fast on long strings such as image data), no
-    // escape or control character before it (a loop without an early exit, which the compiler
-    // vectorises), and most often nothing but ASCII.
+    // The fast path: up to the next quote (memchr is fast on long strings such as image data), with no
+    // escape or control character before it, and most often nothing but ASCII.
     const char* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end_ - p)));
-    unsigned char seen = 0;
-    bool special = false;
-    if (quote) {
-        // Eight bytes at a time: any byte with the high bit, equal to '\\', or below 0x20.
-        constexpr quint64 ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-        const auto* u = reinterpret_cast<const unsigned char*>(p);
-        const qsizetype n = quote - p;
-        qsizetype i = 0;
-        quint64 high = 0, flags = 0;
-        for (; i + 8 <= n; i += 8) {
-            quint64 x;
-            std::memcpy(&x, u + i, 8);
-            const quint64 backslash = x ^ (ones * '\\');
-            high |= x;
-            flags |= ((backslash - ones) & ~backslash) | ((x - ones * 0x20) & ~x);
-        }
-        special = (flags & highs) != 0;
-        seen = (high & highs) ? 0x80 : 0;
-        for (; i < n; ++i) {
-            seen |= u[i];
-            special |= (u[i] == '\\') | (u[i] < 0x20);
-        }
-    }
-    if (quote && !special) {
+    RunTraits traits{true, true};
+    if (quote)
+        traits = traitsOf(reinterpret_cast<const unsigned char*>(p), quote - p);
+    if (!traits.special) {
         p = quote;
     } else {
         while (p < end_ && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
             ++p;
-        seen = 0x80; // checked below either way
     }
     if (p >= end_ || static_cast<unsigned char>(*p) < 0x20)
         return fail();
     if (*p == '"') {
-        if ((seen & 0x80)
+        if (traits.nonAscii
             && !isValidUtf8(reinterpret_cast<const unsigned char*>(start), reinterpret_cast<const unsigned char*>(p)))
             return fail();
         if (out)
@@ -385,67 +458,8 @@ bool JsonReader::scanString(QByteArrayView* out, QByteArray* storage)
     QByteArray local;
     QByteArray& text = storage ? *storage : local;
     text = QByteArray(start, p - start);
-    while (true) {
-        if (p >= end_)
-            return fail();
-        const char c = *p;
-        if (c == '"')
-            break;
-        if (static_cast<unsigned char>(c) < 0x20)
-            return fail();
-        if (c != '\\') {
-            const char* run = p;
-            while (p < end_ && *p != '"' && *p != '\\' && static_cast<unsigned char>(*p) >= 0x20)
-                ++p;
-            text.append(run, p - run);
-            continue;
-        }
-        if (++p >= end_)
-            return fail();
-        switch (*p++) {
-        case '"': text.append('"'); break;
-        case '\\': text.append('\\'); break;
-        case '/': text.append('/'); break;
-        case 'b': text.append('\b'); break;
-        case 'f': text.append('\f'); break;
-        case 'n': text.append('\n'); break;
-        case 'r': text.append('\r'); break;
-        case 't': text.append('\t'); break;
-        case 'u': {
-            auto hex4 = [&](char32_t* v) {
-                if (end_ - p < 4)
-                    return false;
-                *v = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const int h = hexValue(p[i]);
-                    if (h < 0)
-                        return false;
-                    *v = (*v << 4) | static_cast<char32_t>(h);
-                }
-                p += 4;
-                return true;
-            };
-            char32_t cp = 0;
-            if (!hex4(&cp))
-                return fail();
-            if (cp >= 0xDC00 && cp <= 0xDFFF)
-                return fail();
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                char32_t low = 0;
-                if (end_ - p < 2 || p[0] != '\\' || p[1] != 'u')
-                    return fail();
-                p += 2;
-                if (!hex4(&low) || low < 0xDC00 || low > 0xDFFF)
-                    return fail();
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            }
-            appendUtf8(text, cp);
-            break;
-        }
-        default:
-            return fail();
-        }
-    }
+    if (!unescapeRest(p, end_, text))
+        return fail();
     if (!isValidUtf8(reinterpret_cast<const unsigned char*>(text.constData()),
                      reinterpret_cast<const unsigned char*>(text.constData() + text.size())))
         return fail();
