@@ -40,14 +40,14 @@ QColor sidebarColor(ColorScheme scheme)
 
 SettingsSidebar::SettingsSidebar(SettingsSection selected, QWidget* parent) : QWidget(parent), selected_(selected)
 {
-    setFixedWidth(width);
+    setFixedWidth(sidebarWidth);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("Sections"));
 }
 
 QSize SettingsSidebar::sizeHint() const
 {
-    return {width, topInset + int(SettingsSection::allCases().size()) * rowHeight};
+    return {sidebarWidth, topInset + int(SettingsSection::allCases().size()) * rowHeight};
 }
 
 std::optional<SettingsSection> SettingsSidebar::entryAt(int y)
@@ -94,11 +94,11 @@ void SettingsSidebar::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = EffectiveScheme::of(this);
     p.fillRect(rect(), sidebarColor(scheme));
-    p.fillRect(QRectF(width - 0.5, 0, 0.5, height()), Palette::semantic(Palette::Semantic::separator, scheme));
+    p.fillRect(QRectF(sidebarWidth - 0.5, 0, 0.5, height()), Palette::semantic(Palette::Semantic::separator, scheme));
     const QColor accent = Palette::semantic(Palette::Semantic::accent, scheme);
     int y = topInset;
     for (SettingsSection s : SettingsSection::allCases()) {
-        const QRectF row(10, y, width - 20, rowHeight - 2);
+        const QRectF row(10, y, sidebarWidth - 20, rowHeight - 2);
         const bool on = s == selected_;
         if (on)
             p.fillPath(RoundedRect::continuous(row, 6), hasFocus() ? accent : withOpacity(Palette::semantic(Palette::Semantic::primary, scheme), 0.12));

@@ -15,7 +15,7 @@ class SettingsSidebar final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int width = 184;
+    static constexpr int sidebarWidth = 184;
     static constexpr int rowHeight = 28;
     static constexpr int topInset = 10;
 

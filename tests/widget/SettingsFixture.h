@@ -21,13 +21,15 @@
 
 // Every service the settings window edits, on fakes, with the desktop facilities it reaches installed.
 struct SettingsFixture {
-    explicit SettingsFixture(QMap<QString, QVariant> stored = {}, ColorScheme desktop = ColorScheme::light)
+    explicit SettingsFixture(QMap<QString, QVariant> stored = {}, const QList<ClipItem>& items = {},
+                             ColorScheme desktop = ColorScheme::light)
         : defaults(std::move(stored)), appearance(desktop)
     {
         ForegroundSession::resetForTesting();
+        history = std::make_unique<FakeClipboardHistory>(settings, items);
     }
 
-    SettingsServices services() { return {settings, shortcuts, updates, *history.service, scheme}; }
+    SettingsServices services() { return {settings, shortcuts, updates, *history->service, scheme}; }
     std::unique_ptr<SettingsView> view(SettingsSection section)
     {
         auto v = std::make_unique<SettingsView>(services(), section);
@@ -62,5 +64,5 @@ struct SettingsFixture {
     bool linked = (updatesPtr = &updates, true);
     ShortcutService shortcuts{defaults, hotKeys, [] { return nullptr; }};
     EffectiveScheme scheme{settings, appearance};
-    FakeClipboardHistory history{settings};
+    std::unique_ptr<FakeClipboardHistory> history;
 };
