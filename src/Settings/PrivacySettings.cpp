@@ -78,8 +78,11 @@ PrivacySettings::PrivacySettings(SettingsServices services, QWidget* parent) : Q
     editor_->setFont(Theme::Font::monospaced(11.5, QFont::Normal));
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setFixedHeight(92);
+    // The card shows through; only the base is set, so the text colour still follows the window.
+    QPalette clear;
+    clear.setColor(QPalette::Base, Qt::transparent);
+    editor_->setPalette(clear);
     editor_->viewport()->setAutoFillBackground(false);
-    editor_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     editor_->setTabChangesFocus(true);
     editor_->setPlainText(joinExcludedApps(settings.excludedApps()));
     connect(editor_, &QPlainTextEdit::textChanged, this, &PrivacySettings::editorChanged);
