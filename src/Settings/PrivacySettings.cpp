@@ -79,9 +79,9 @@ PrivacySettings::PrivacySettings(SettingsServices services, QWidget* parent) : Q
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setFixedHeight(92);
     // The card shows through; only the base is set, so the text colour still follows the window.
-    QPalette clear;
-    clear.setColor(QPalette::Base, Qt::transparent);
-    editor_->setPalette(clear);
+    QPalette seeThrough;
+    seeThrough.setColor(QPalette::Base, Qt::transparent);
+    editor_->setPalette(seeThrough);
     editor_->viewport()->setAutoFillBackground(false);
     editor_->setTabChangesFocus(true);
     editor_->setPlainText(joinExcludedApps(settings.excludedApps()));
