@@ -92,9 +92,9 @@ void NotchThemeSwatch::paintPreview(QPainter& painter, const QRectF& rect, const
     if (px.isEmpty())
         return;
 
-    // 1. The stand-in desktop, blurred.
-    QImage desktop(px, QImage::Format_ARGB32_Premultiplied);
-    desktop.setDevicePixelRatio(dpr);
+    // 1. The stand-in desktop, blurred. Blurred it has no detail finer than a point, so it is drawn
+    // at one pixel per point whatever the density and scaled up smoothly.
+    QImage desktop(QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter dp(&desktop);
         dp.setRenderHint(QPainter::Antialiasing);
@@ -110,7 +110,7 @@ void NotchThemeSwatch::paintPreview(QPainter& painter, const QRectF& rect, const
             dp.fillPath(RoundedRect::continuous(QRectF(QPointF(x, box.center().y() - block.height() / 2), block), 3),
                         look.desktopBlocks);
     }
-    Blur::blurImage(desktop, Blur::sigmaForRadius(look.desktopBlur) * dpr);
+    Blur::blurImage(desktop, Blur::sigmaForRadius(look.desktopBlur));
 
     QImage out(px, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(dpr);
@@ -120,7 +120,8 @@ void NotchThemeSwatch::paintPreview(QPainter& painter, const QRectF& rect, const
         op.setRenderHint(QPainter::Antialiasing);
         const QPainterPath clip = RoundedRect::continuous(box, radius);
         op.setClipPath(clip);
-        op.drawImage(box, desktop);
+        op.setRenderHint(QPainter::SmoothPixmapTransform);
+        op.drawImage(QRectF(0, 0, desktop.width(), desktop.height()), desktop);
         // 2. The glass: tint, the corner wash, the sheen.
         op.fillRect(box, look.tint);
         const QImage wash = maskedLayer(px, dpr, box, look.wash.in(box), nullptr, 0, look.washMask);
