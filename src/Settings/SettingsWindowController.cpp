@@ -53,6 +53,8 @@ void SettingsWindowController::show(SettingsSection section)
     section_ = section;
     window_ = new WindowHost(QStringLiteral("settingsWindow"), QStringLiteral("Quillbay Settings"),
                              QSize(kWidth, kHeight));
+    // Titled and closable only: no minimise or zoom; the size is fixed.
+    window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new SettingsView(services_ ? services_() : SettingsServices::shared(), section, window_);

@@ -14,9 +14,9 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcHotKeys, "quillbay.hotkeys")
-
 namespace {
+
+Q_LOGGING_CATEGORY(lcRecorder, "quillbay.hotkeys")
 
 int g_recording = 0;
 
@@ -185,7 +185,7 @@ void ShortcutRecorder::handleKey(const QKeyEvent& event)
         if (!shortcuts_.isRegistered(action_)) {
             // Another program holds it: kept and shown, but it will not fire.
             const QByteArray line = (action_.title() + QStringLiteral(": the desktop refused ") + outcome.combo->display()).toUtf8();
-            qCWarning(lcHotKeys, "%s", line.constData());
+            qCWarning(lcRecorder, "%s", line.constData());
         }
         stop();
         return;

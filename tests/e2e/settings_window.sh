@@ -74,6 +74,19 @@ sleep 0.6
 [ "$(windows)" = "$first" ] || fail "a second \"Settings…\" did not raise the one window"
 
 names=(general modules shortcuts appearance privacy about)
+
+# Modules: the first row dragged down over the third takes its place.
+section 1
+read -r ox oy < <(origin)
+xdotool mousemove $((ox + 400)) $((oy + 66))
+xdotool mousedown 1
+for _ in $(seq 1 12); do xdotool mousemove_relative -- 0 8; sleep 0.03; done
+sleep 0.3
+xdotool mouseup 1
+sleep 0.3
+order=$(tr -d ' \n' < "$cfg" | grep -o '"modules.order":\[[^]]*' || true)
+[[ "$order" == '"modules.order":["color","assets","clipboard"'* ]] || fail "the drag did not reorder: $order"
+
 for i in 0 1 2 3 4 5; do section "$i"; shoot "${names[i]}-light"; done
 
 # Shortcuts: record Control-Alt-N for Open Notch, then press it with the window still in front.
