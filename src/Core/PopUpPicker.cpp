@@ -52,6 +52,8 @@ void PopUpPicker::setCurrentIndex(int index)
 void PopUpPicker::openMenu()
 {
     QMenu menu(this);
+    // The menu takes the palette of the window it opens from.
+    menu.setAttribute(Qt::WA_WindowPropagation);
     QList<QAction*> actions;
     for (int i = 0; i < titles_.size(); ++i) {
         QAction* a = menu.addAction(titles_[i]);

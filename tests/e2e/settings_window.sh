@@ -130,5 +130,21 @@ openFromMenu
 waitWindow || fail "no window in dark"
 sleep 0.5
 for i in 0 1 2 3 4 5; do section "$i"; shoot "${names[i]}-dark"; done
+
+# Privacy's "Clear…" asks first, in the window's scheme; Escape answers Cancel.
+section 4
+# Managed windows: the settings window, and the alert while it is up (the panel is unmanaged).
+named() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | wc -l; }
+before=$(named)
+clickIn 531 241
+for _ in $(seq 1 60); do [ "$(named)" -gt "$before" ] && break; sleep 0.05; done
+[ "$(named)" -gt "$before" ] || fail "\"Clear…\" showed no alert"
+sleep 0.4
+import -window root -crop "700x500+$((cx - 350))+$((sh / 2 - 250))" +repage "$out/privacy-clear-dark.png"
+xdotool key Escape
+sleep 0.4
+for _ in $(seq 1 60); do [ "$(named)" -eq "$before" ] && break; sleep 0.05; done
+[ "$(named)" -eq "$before" ] || fail "Escape did not answer the alert"
+kill -0 "$pid" || fail "the program died at the alert"
 stop
 echo "1 passed, 0 failed"

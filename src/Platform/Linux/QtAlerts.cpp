@@ -8,6 +8,7 @@ int QtAlerts::run(const Alert& alert)
 {
     QMessageBox box(alert.style == Style::warning ? QMessageBox::Warning : QMessageBox::Information,
                     QString(), alert.message, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setAttribute(Qt::WA_WindowPropagation); // the palette of the window it is asked from
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(alert.informativeText);
     box.setWindowModality(Qt::ApplicationModal);
