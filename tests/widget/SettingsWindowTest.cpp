@@ -416,3 +416,31 @@ TEST_F(SettingsWindow, AboutSkipAndDownload)
     QTest::mouseClick(page->quitButton(), Qt::LeftButton);
     EXPECT_EQ(fx.app.terminations, 1);
 }
+
+TEST_F(SettingsWindow, ControlsAnswerTheKeyboard)
+{
+    SettingsFixture fx;
+    auto view = fx.view(SettingsSection::general);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    QWidget* page = view->page();
+    auto* login = static_cast<GeneralSettings*>(page)->launchAtLoginSwitch();
+    view->sidebar()->setFocus();
+    QTest::keyClick(view->sidebar(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), login);
+    QTest::keyClick(login, Qt::Key_Space);
+    EXPECT_EQ(fx.loginItem.current, LoginItem::Status::Enabled);
+
+    auto* delay = controlOf<PopUpPicker>(page, QStringLiteral("Open on hover"));
+    delay->setFocus();
+    QTest::keyClick(delay, Qt::Key_Down);
+    EXPECT_EQ(fx.settings.hoverOpenDelay(), 1.5);
+    auto* strength = controlOf<SegmentedPicker>(page, QStringLiteral("Animation intensity"));
+    strength->setFocus();
+    QTest::keyClick(strength, Qt::Key_Right);
+    EXPECT_EQ(fx.settings.animationIntensity(), AnimationIntensity::expressive);
+    QTest::keyClick(strength, Qt::Key_Right); // already at the end
+    EXPECT_EQ(fx.settings.animationIntensity(), AnimationIntensity::expressive);
+    EXPECT_EQ(strength->accessibleName(), QStringLiteral("Animation intensity"));
+    EXPECT_EQ(login->accessibleName(), QStringLiteral("Launch at login"));
+}
