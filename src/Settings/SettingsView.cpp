@@ -176,7 +176,7 @@ void SettingsView::showPage(SettingsSection section)
     scroll_->verticalScrollBar()->setValue(0);
 }
 
-QPalette SettingsView::palette(ColorScheme scheme)
+QPalette SettingsView::schemePalette(ColorScheme scheme)
 {
     const bool dark = scheme == ColorScheme::dark;
     const QColor accent = Palette::semantic(Palette::Semantic::accent, scheme);
@@ -218,9 +218,9 @@ void SettingsView::applyScheme()
     // Popups, menus and alerts opened from this window take its palette too.
     if (QWidget* w = window()) {
         w->setAttribute(Qt::WA_WindowPropagation);
-        w->setPalette(palette(scheme));
+        w->setPalette(schemePalette(scheme));
     }
-    setPalette(palette(scheme));
+    setPalette(schemePalette(scheme));
     update();
 }
 

@@ -56,7 +56,7 @@ public:
 
     // The palette standard widgets (push buttons, the text editor, menus, alerts) draw with under the
     // Fusion style, so they look the same on every desktop and follow the scheme.
-    static QPalette palette(ColorScheme scheme);
+    static QPalette schemePalette(ColorScheme scheme);
     // Builds the page of `section` on `services`.
     static QWidget* makePage(SettingsSection section, SettingsServices services);
 

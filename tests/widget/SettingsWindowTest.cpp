@@ -310,7 +310,14 @@ TEST_F(SettingsWindow, AppearancePickerAndSwatches)
     QTest::mouseClick(page->schemePicker(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
     EXPECT_EQ(fx.settings.appearance(), AppearancePreference::dark);
     EXPECT_EQ(EffectiveScheme::of(page), ColorScheme::dark);
-    EXPECT_EQ(view->window()->palette().color(QPalette::Window), SettingsView::palette(ColorScheme::dark).color(QPalette::Window));
+    EXPECT_EQ(view->window()->palette().color(QPalette::Window), SettingsView::schemePalette(ColorScheme::dark).color(QPalette::Window));
+    // Back to System: the window follows the desktop again, live.
+    QTest::mouseClick(page->schemePicker(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    EXPECT_EQ(fx.settings.appearance(), AppearancePreference::system);
+    EXPECT_EQ(EffectiveScheme::of(page), ColorScheme::light);
+    fx.appearance.set(ColorScheme::dark);
+    EXPECT_EQ(EffectiveScheme::of(page), ColorScheme::dark);
+    EXPECT_EQ(view->palette().color(QPalette::Text), SettingsView::schemePalette(ColorScheme::dark).color(QPalette::Text));
 }
 
 TEST_F(SettingsWindow, PrivacyClearAsksFirstAndThenEmptiesPinsToo)
