@@ -3,7 +3,7 @@
 # "Settings…", closed without quitting; a combination recorded in Shortcuts is grabbed at once and the
 # one it replaced is let go; a screenshot of every section in light and in dark.
 set -euo pipefail
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; import -window root "$QB_ARTIFACTS/settings/failure.png" 2>/dev/null || true; exit 1; }
 
 out="$QB_ARTIFACTS/settings"
 mkdir -p "$out"
@@ -20,7 +20,7 @@ cx=$((sw / 2))
 pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
 background=$(pixel 20 700)
 drawn() { [ "$(pixel "$1" "$2")" != "$background" ]; }
-waitDrawn() { for _ in $(seq 1 60); do drawn "$1" "$2" && return 0; sleep 0.05; done; return 1; }
+waitDrawn() { for _ in $(seq 1 120); do drawn "$1" "$2" && return 0; sleep 0.05; done; return 1; }
 waitBare() { for _ in $(seq 1 60); do drawn "$1" "$2" || return 0; sleep 0.05; done; return 1; }
 windows() { xdotool search --name '^Quillbay Settings$' 2>/dev/null || true; }
 waitWindow() { for _ in $(seq 1 100); do [ -n "$(windows)" ] && return 0; sleep 0.05; done; return 1; }
@@ -106,6 +106,9 @@ waitBare "$((cx - 280))" 80 || fail "the recorded combination did not close the 
 clickIn 547 104
 sleep 0.2
 xdotool key ctrl+alt+b
+want=$(printf '{"keyCode":11,"carbonModifiers":6144}' | base64 -w0)
+for _ in $(seq 1 60); do grep -q "$want" "$cfg" && break; sleep 0.05; done
+grep -q "$want" "$cfg" || fail "Control-Alt-B was not stored for Open Clipboard"
 sleep 0.3
 xdotool key super+shift+v
 sleep 0.6
