@@ -82,6 +82,7 @@ TEST_F(SettingsWindow, OpeningEverySectionWritesNothing)
         view->setSection(s);
         drainEvents();
         EXPECT_EQ(view->page()->objectName(), s.rawValue());
+        EXPECT_EQ(view->detailTitle(), s.title());
     }
     EXPECT_EQ(fx.defaults.writeCount(), 0) << fx.defaults.writes.join(u' ').toStdString();
     EXPECT_EQ(fx.loginItem.registers + fx.loginItem.unregisters, 0);
