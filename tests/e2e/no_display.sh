@@ -3,7 +3,10 @@
 set -uo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
 
-for display in unset ":97"; do
+# A display number no server holds.
+free=900
+while [ -e "/tmp/.X11-unix/X$free" ] || [ -e "/tmp/.X$free-lock" ]; do free=$((free + 1)); done
+for display in unset ":$free"; do
   if [ "$display" = unset ]; then
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$QB_BIN" 2>&1); rc=$?
   else
