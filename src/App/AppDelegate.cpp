@@ -37,8 +37,7 @@ void AppDelegate::applicationDidFinishLaunching()
     SettingsStore& settings = steps_.settings();
     call(steps_.startPanel);
     call(steps_.startShortcuts);
-    if (settings.clipboardEnabled())
-        call(steps_.startClipboard);
+    call(steps_.startModules);
     if (!settings.hasCompletedOnboarding())
         call(steps_.showOnboarding);
     call(steps_.startUpdateChecks);
@@ -46,8 +45,8 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (steps_.settings().clearOnQuit())
-        call(steps_.clearClipboardForQuit);
+    call(steps_.quitModules);
+    // The emptied history and every other pending write are on disk before the process ends.
     call(steps_.flushWrites);
 }
 

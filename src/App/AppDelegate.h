@@ -17,11 +17,12 @@ public:
         std::function<SettingsStore&()> settings;
         std::function<void()> startPanel;
         std::function<void()> startShortcuts;
-        std::function<void()> startClipboard;
+        // Every tool's start step, in tool order (the clipboard history when it is switched on).
+        std::function<void()> startModules;
         std::function<void()> showOnboarding;
         std::function<void()> startUpdateChecks;
-        // Drops the unpinned history and waits until the emptied file is on disk.
-        std::function<void()> clearClipboardForQuit;
+        // Every tool's quit step (the clipboard drops its unpinned history when asked to).
+        std::function<void()> quitModules;
         // Waits for every pending file write.
         std::function<void()> flushWrites;
     };

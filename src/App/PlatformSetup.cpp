@@ -16,7 +16,8 @@
 #include "Platform/X11/X11Focus.h"
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
-#include "Services/ClipboardService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Services/ShortcutService.h"
 
 #include <QCoreApplication>
@@ -74,8 +75,13 @@ PlatformSetup::~PlatformSetup()
 void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
 {
     steps.startPanel = [] { NotchController::shared().start(); };
-    steps.startShortcuts = [] { ShortcutService::shared().start(); };
-    steps.startClipboard = [] { ClipboardService::shared().start(); };
-    // The emptied history must be on disk before the process ends; flushWrites waits for it.
-    steps.clearClipboardForQuit = [] { ClipboardService::shared().clear(false); };
+    steps.startShortcuts = [] {
+        ShortcutService& shortcuts = ShortcutService::shared();
+        shortcuts.setToolAction([](ShortcutAction action, PanelControl& panel) {
+            ModuleDescriptor::performHotKey(action, panel, ModuleContext::shared());
+        });
+        shortcuts.start();
+    };
+    steps.startModules = [] { ModuleDescriptor::startAll(ModuleContext::shared()); };
+    steps.quitModules = [] { ModuleDescriptor::quitAll(ModuleContext::shared()); };
 }

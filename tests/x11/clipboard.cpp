@@ -4,7 +4,7 @@
 #include "FakeClock.h"
 #include "MemoryDefaults.h"
 #include "Platform/Linux/QtPasteboard.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/SettingsStore.h"
 #include "support/TestImages.h"
 #include "support/TestSupport.h"
