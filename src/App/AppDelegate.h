@@ -11,8 +11,8 @@ class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
-    // The services the start-up order and the quit touch. liveSteps() wires the real singletons;
-    // tests pass recorders.
+    // The services the start-up order and the quit touch. PlatformSetup::liveSteps() wires the
+    // program's; tests pass recorders.
     struct Steps {
         std::function<SettingsStore&()> settings;
         std::function<void()> startPanel;
@@ -28,11 +28,6 @@ public:
     };
 
     explicit AppDelegate(Steps steps, QObject* parent = nullptr);
-    static Steps liveSteps();
-
-    // The entry point's body: the application object, the single-instance guard, the platform
-    // backends, the signal handlers, the delegate, then the event loop. Returns the exit status.
-    static int runApplication(int argc, char** argv);
 
     void applicationDidFinishLaunching();
     void applicationWillTerminate();

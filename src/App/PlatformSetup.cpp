@@ -1,6 +1,8 @@
 #include "App/PlatformSetup.h"
 
 #include "Notch/NotchController.h"
+#include "Onboarding/OnboardingWindowController.h"
+#include "Platform/Background.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
 #include "Platform/Linux/JsonFileDefaults.h"
@@ -18,7 +20,9 @@
 #include "Platform/X11/X11PanelBackends.h"
 #include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
+#include "Services/SettingsStore.h"
 #include "Services/ShortcutService.h"
+#include "Services/UpdateService.h"
 
 #include <QCoreApplication>
 
@@ -72,8 +76,13 @@ PlatformSetup::~PlatformSetup()
     backends_->background.flushAll();
 }
 
-void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
+AppDelegate::Steps PlatformSetup::liveSteps()
 {
+    AppDelegate::Steps steps;
+    steps.settings = []() -> SettingsStore& { return SettingsStore::shared(); };
+    steps.showOnboarding = [] { OnboardingWindowController::shared().show(); };
+    steps.startUpdateChecks = [] { UpdateService::shared().startBackgroundChecks(); };
+    steps.flushWrites = [] { Background::shared().flushAll(); };
     steps.startPanel = [] { NotchController::shared().start(); };
     steps.startShortcuts = [] {
         ShortcutService& shortcuts = ShortcutService::shared();
@@ -84,4 +93,5 @@ void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
     };
     steps.startModules = [] { ModuleDescriptor::startAll(ModuleContext::shared()); };
     steps.quitModules = [] { ModuleDescriptor::quitAll(ModuleContext::shared()); };
+    return steps;
 }
