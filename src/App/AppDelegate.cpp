@@ -1,6 +1,10 @@
 #include "App/AppDelegate.h"
 
+#include <QLoggingCategory>
+
 #include "Services/SettingsStore.h"
+
+Q_LOGGING_CATEGORY(lcApp, "quillbay.app")
 
 AppDelegate::AppDelegate(Steps steps, QObject* parent) : QObject(parent), steps_(std::move(steps)) {}
 
@@ -20,6 +24,8 @@ void AppDelegate::applicationDidFinishLaunching()
     if (!settings.hasCompletedOnboarding())
         call(steps_.showOnboarding);
     call(steps_.startUpdateChecks);
+    // Whoever waits for the program (a script, a test) waits for this line.
+    qCInfo(lcApp, "ready");
 }
 
 void AppDelegate::applicationWillTerminate()
