@@ -5,7 +5,6 @@
 # it links: an include that points up finds no file. The library exists even while its folders are
 # empty.
 set(QB_LAYER_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/layers)
-set(QB_LAYER_PCH_OWNER quillbay_platform)
 
 function(qb_layer name)
   cmake_parse_arguments(L "" "" "GLOBS;EXCLUDE;LINK" ${ARGN})
@@ -37,15 +36,12 @@ function(qb_layer name)
   endif()
   add_library(${name} STATIC ${sources} ${stub})
   target_include_directories(${name} PUBLIC ${include})
-  # The Qt headers nearly every file reads, compiled once by the lowest layer and reused by the rest.
-  if(name STREQUAL QB_LAYER_PCH_OWNER)
-    target_precompile_headers(${name} PRIVATE
-        <QtCore/QHash> <QtCore/QList> <QtCore/QObject> <QtCore/QPointer> <QtCore/QString> <QtCore/QStringList>
-        <QtCore/QVariant> <QtGui/QColor> <QtGui/QPainter> <QtGui/QPainterPath> <QtWidgets/QWidget>
-        <functional> <memory> <optional> <vector>)
-  else()
-    target_precompile_headers(${name} REUSE_FROM ${QB_LAYER_PCH_OWNER})
-  endif()
+  # The Qt headers nearly every file reads, precompiled once per layer: each with the layer's own
+  # flags, so that a library a layer adds (with its defines or -pthread) cannot make it unusable.
+  target_precompile_headers(${name} PRIVATE
+      <QtCore/QHash> <QtCore/QList> <QtCore/QObject> <QtCore/QPointer> <QtCore/QString> <QtCore/QStringList>
+      <QtCore/QVariant> <QtGui/QColor> <QtGui/QPainter> <QtWidgets/QWidget>
+      <functional> <memory> <optional> <vector>)
   if(L_LINK)
     target_link_libraries(${name} PUBLIC ${L_LINK})
   endif()
