@@ -1,7 +1,7 @@
 // The shared file and JSON readers against hostile input: nothing hangs, nothing recurses without end,
 // nothing is read past what a regular file holds.
-#include "Utilities/JsonReader.h"
-#include "Utilities/SafeFile.h"
+#include "Platform/JsonReader.h"
+#include "Platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,11 +5,11 @@
 #include "FakeClock.h"
 #include "FakePasteboard.h"
 #include "MemoryDefaults.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Platform/Linux/JsonFileDefaults.h"
-#include "Services/ClipboardService.h"
+#include "Platform/SafeFile.h"
 #include "Services/SettingsStore.h"
 #include "Services/StoredValueSlot.h"
-#include "Utilities/SafeFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

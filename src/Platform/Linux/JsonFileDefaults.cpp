@@ -1,8 +1,8 @@
 #include "Platform/Linux/JsonFileDefaults.h"
 
+#include "Platform/JsonReader.h"
+#include "Platform/SafeFile.h"
 #include "Platform/XdgPaths.h"
-#include "Utilities/JsonReader.h"
-#include "Utilities/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

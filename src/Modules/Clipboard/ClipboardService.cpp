@@ -1,4 +1,4 @@
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 
 #include "Platform/ActiveApplication.h"
 #include "Platform/Background.h"
@@ -6,7 +6,7 @@
 #include "Platform/XdgPaths.h"
 #include "Services/AppPaths.h"
 #include "Services/SettingsStore.h"
-#include "Utilities/SafeFile.h"
+#include "Platform/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

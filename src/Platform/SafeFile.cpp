@@ -1,4 +1,4 @@
-#include "Utilities/SafeFile.h"
+#include "Platform/SafeFile.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "Utilities/JsonReader.h"
+#include "Platform/JsonReader.h"
 
 #include <charconv>
 #include <cmath>

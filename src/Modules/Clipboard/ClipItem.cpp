@@ -1,6 +1,6 @@
-#include "Services/ClipItem.h"
+#include "Modules/Clipboard/ClipItem.h"
 
-#include "Utilities/JsonReader.h"
+#include "Platform/JsonReader.h"
 #include "Utilities/ReferenceDate.h"
 #include "Utilities/StrictUuid.h"
 
