@@ -49,6 +49,9 @@ void KitSwitch::nextCheckState()
     flipping_ = true;
     setChecked(!isChecked());
     flipping_ = false;
+    // A click or Space flips the state with refreshes blocked, so checkStateSet() is not called for
+    // it: slide the knob here, to the state a toggled() handler may have put back.
+    on_.animateTo(isChecked() ? 1 : 0, Motion::snap());
 }
 
 SwitchStyle::Look KitSwitch::currentLook() const
