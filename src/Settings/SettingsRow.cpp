@@ -31,6 +31,9 @@ SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, 
     title_ = new SchemeLabel(title, Theme::Font::system(12.5, QFont::Normal), Palette::Semantic::primary, this);
     subtitle_ = new SchemeLabel(QString(), Theme::Font::system(11, QFont::Normal), Palette::Semantic::secondary, this);
     subtitle_->setWordWrap(true);
+    // Beside a wide control (a 240-point picker) in a column narrowed by the scroll bar, the title takes
+    // a second line rather than push the row past the column's edge.
+    title_->setWordWrap(true);
     texts->addWidget(title_);
     texts->addWidget(subtitle_);
     line->addLayout(texts, 1);

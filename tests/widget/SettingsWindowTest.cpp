@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -519,4 +520,19 @@ TEST_F(SettingsWindow, PopUpMenuChoiceIsStoredOnceTheMenuHasClosed)
     drainEvents();
     EXPECT_EQ(fx.settings.hoverOpenDelay(), 1.5);
     EXPECT_EQ(fx.defaults.writes, QStringList{QStringLiteral("general.hoverOpenDelay")});
+}
+
+TEST_F(SettingsWindow, EverySectionFitsBesideTheScrollBar)
+{
+    SettingsFixture fx;
+    auto view = fx.view(SettingsSection::general);
+    view->show();
+    for (SettingsSection s : SettingsSection::allCases()) {
+        SCOPED_TRACE(s.rawValue().toStdString());
+        view->setSection(s);
+        drainEvents();
+        // Wider than the viewport, the column would lose its right margin under the scroll bar.
+        QScrollArea* scroll = view->scrollArea();
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    }
 }
