@@ -239,9 +239,23 @@ void AboutSettings::refresh()
     status_->setTitle(statusTitle(state, updates.currentVersion()));
     status_->setSubtitle(statusSubtitle(state, services_.settings.autoCheckUpdates(), updates.lastCheck(),
                                         updates.currentVersion()));
+    // A focused button that is hidden or disabled hands the focus on down the page, to "Quit Quillbay"
+    // (scrolling there), where the next Space would end the program. The page holds the focus meanwhile
+    // and gives it to the button the state leaves.
+    const bool heldFocus = hasFocus() || skip_->hasFocus() || download_->hasFocus() || checkNow_->hasFocus();
+    if (heldFocus)
+        setFocus(Qt::OtherFocusReason);
     const bool available = state.isAvailable();
     skip_->setVisible(available);
     download_->setVisible(available);
     checkNow_->setVisible(!available);
     checkNow_->setEnabled(state.kind() != UpdateService::State::Kind::checking);
+    if (heldFocus) {
+        for (QPushButton* b : {checkNow_, skip_}) {
+            if (b->isVisibleTo(this) && b->isEnabled()) {
+                b->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
+    }
 }

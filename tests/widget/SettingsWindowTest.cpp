@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -535,4 +536,34 @@ TEST_F(SettingsWindow, EverySectionFitsBesideTheScrollBar)
         QScrollArea* scroll = view->scrollArea();
         EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
     }
+}
+
+TEST_F(SettingsWindow, AboutButtonsKeepTheFocusOffQuit)
+{
+    SettingsFixture fx;
+    auto view = fx.view(SettingsSection::about);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    auto* page = static_cast<AboutSettings*>(view->page());
+    QScrollBar* scroll = view->scrollArea()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+
+    // Space on the focused "Check Now" disables it: the focus must not pass on to "Quit Quillbay",
+    // where the next Space would end the program, nor scroll the page down to it.
+    page->checkNowButton()->setFocus();
+    QTest::keyClick(page->checkNowButton(), Qt::Key_Space);
+    ASSERT_TRUE(fx.network.hasPending());
+    EXPECT_FALSE(page->quitButton()->hasFocus());
+    EXPECT_EQ(scroll->value(), 0);
+    fx.network.answerFeed(R"({"version":"2.0","url":"https://updates.example.org/r/2.0"})");
+    EXPECT_FALSE(page->quitButton()->hasFocus());
+
+    // Skip hides itself and Download.
+    page->skipButton()->setFocus();
+    QTest::keyClick(page->skipButton(), Qt::Key_Space);
+    EXPECT_EQ(fx.updates.state(), UpdateService::State::current());
+    EXPECT_FALSE(page->quitButton()->hasFocus());
+    EXPECT_TRUE(page->checkNowButton()->hasFocus());
+    EXPECT_EQ(scroll->value(), 0);
+    EXPECT_EQ(fx.app.terminations, 0);
 }
