@@ -21,6 +21,8 @@
 
 #include <future>
 
+#include <sys/resource.h>
+
 namespace {
 
 class AudioFiles : public ::testing::Test {
@@ -154,6 +156,39 @@ TEST_F(AudioFiles, TempoTags)
     // A tag is read for what the file is: an MP4 named .mp3 still gives its tmpo.
     QFile::copy(path("tagged.m4a"), path("renamed.mp3"));
     EXPECT_EQ(read("renamed.mp3")->bpm, 132);
+}
+
+TEST_F(AudioFiles, AHugeDeclaredTagCostsNoHugeRead)
+{
+    // An ID3 tag declaring 200 MB, its tempo frame first, then 190 MB of holes (a sparse file) and the
+    // sound: the tag reader must not take the whole declared size into memory.
+    ASSERT_TRUE(TestAudio::ffmpeg({"-i", path("source.wav"), path("plain.mp3")}));
+    QFile plain(path("plain.mp3"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray sound = plain.readAll();
+    const quint32 size = 200u * 1024 * 1024;
+    const auto synchsafe = [](quint32 n) {
+        const char bytes[] = {char((n >> 21) & 0x7f), char((n >> 14) & 0x7f), char((n >> 7) & 0x7f), char(n & 0x7f)};
+        return QByteArray(bytes, 4);
+    };
+    QFile f(path("huge-tag.mp3"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("ID3\x04\x00\x00", 6) + synchsafe(size));
+    f.write(QByteArray("TBPM", 4) + synchsafe(4) + QByteArray(2, '\0') + QByteArray("\x00" "120", 4));
+    ASSERT_TRUE(f.seek(10 + qint64(size)));
+    f.write(sound);
+    f.close();
+
+    const auto peakMB = [] {
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        return use.ru_maxrss / 1024;
+    };
+    const long before = peakMB();
+    const std::optional<AudioInfo> info = read("huge-tag.mp3");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->bpm, 120);
+    EXPECT_LT(peakMB() - before, 100);
 }
 
 TEST_F(AudioFiles, WhatIsNotAudioReadsAsNone)
