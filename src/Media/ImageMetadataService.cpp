@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <cstring>
 #include <memory>
 
 #include <vips/vips.h>
@@ -52,6 +53,34 @@ QByteArrayView blobField(VipsImage* image, const char* name)
 
 constexpr qint64 kSmallestImage = 16;
 
+// libpng takes a metadata chunk into memory at the length it declares, before reading it: a 61-byte file
+// declaring a 2 GB text chunk costs 2 GB. The chunks before the pixels must fit in the file and stay
+// under the cap libvips means to set (real files carry up to ~20 MB of metadata).
+constexpr qint64 kMaxPngChunk = 50 * 1024 * 1024;
+
+bool pngChunksFit(const ImageFile& file)
+{
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    char head[8];
+    if (file.read(0, head, 8) != 8 || std::memcmp(head, kSignature, 8) != 0)
+        return true; // not a PNG
+    qint64 offset = 8;
+    // Real files have a handful of chunks before the first IDAT.
+    for (int step = 0; step < 4096; ++step) {
+        unsigned char header[8];
+        if (file.read(offset, reinterpret_cast<char*>(header), 8) != 8)
+            return true; // cut short: libpng reports it
+        const qint64 length = qint64(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
+        const QByteArrayView type(reinterpret_cast<const char*>(header + 4), 4);
+        if (type == "IDAT" || type == "IEND")
+            return true; // image data is read in pieces, whatever its length
+        if (length > kMaxPngChunk || length > file.size() - offset - 12)
+            return false;
+        offset += 12 + length; // length, type, data, CRC
+    }
+    return false;
+}
+
 struct Header {
     ImagePtr image;
     QString format;
@@ -61,7 +90,7 @@ struct Header {
 std::optional<Header> openHeader(const ImageFile& file)
 {
     // No image we accept is this small, and libvips cannot map an empty file.
-    if (file.size() < kSmallestImage || !VipsRuntime::ensure())
+    if (file.size() < kSmallestImage || !pngChunksFit(file) || !VipsRuntime::ensure())
         return std::nullopt;
     const SourcePtr source(vips_source_new_from_descriptor(file.descriptor()));
     if (!source)

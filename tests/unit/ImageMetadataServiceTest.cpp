@@ -10,6 +10,7 @@
 #include <atomic>
 #include <random>
 #include <thread>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace ImageFixtures;
@@ -218,25 +219,34 @@ TEST_F(ImageMetadataServiceTest, ReadsAndThumbnailsFromManyThreadsAtOnce)
 
 // A PNG whose header claims 400 million pixels: the header reads, but it is never a quick thumbnail
 // and none is made, so such a file cannot hold a worker for minutes.
+QByteArray be32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+// A PNG chunk: length, type, data and CRC.
+QByteArray chunk(const QByteArray& type, const QByteArray& data)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char ch : type + data) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return be32(quint32(data.size())) + type + data + be32(~c);
+}
+
+long peakMegabytes()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss / 1024;
+}
+
 TEST_F(ImageMetadataServiceTest, NoThumbnailOfAnEnormousImage)
 {
-    auto crc = [](const QByteArray& bytes) {
-        quint32 c = 0xFFFFFFFFu;
-        for (const char ch : bytes) {
-            c ^= quint8(ch);
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-        }
-        return ~c;
-    };
-    auto be32 = [](quint32 v) {
-        QByteArray b(4, '\0');
-        qToBigEndian(v, b.data());
-        return b;
-    };
-    auto chunk = [&](const QByteArray& type, const QByteArray& data) {
-        return be32(quint32(data.size())) + type + data + be32(crc(type + data));
-    };
     const QByteArray ihdr = be32(20001) + be32(20001) + QByteArray("\x08\x00\x00\x00\x00", 5);
     const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr)
         + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", {});
@@ -246,6 +256,35 @@ TEST_F(ImageMetadataServiceTest, NoThumbnailOfAnEnormousImage)
     EXPECT_EQ(info->pixelWidth, 20001);
     EXPECT_FALSE(service.thumbnailIsQuick(*info, 240));
     EXPECT_TRUE(service.thumbnail(f("huge.png"), 240).isNull());
+}
+
+TEST_F(ImageMetadataServiceTest, AMetadataChunkIsNeverTakenAtItsDeclaredLength)
+{
+    const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray head = signature + chunk("IHDR", be32(8) + be32(8) + QByteArray("\x08\x00\x00\x00\x00", 5));
+    const QByteArray pixels = chunk("IDAT", QByteArray("\x78\xda\x63\x60\xa0\x0e\x00\x00\x00\x48\x00\x01", 12))
+        + chunk("IEND", {});
+    // A text chunk of 1 MB is kept; one declaring 2 GB in a file of a few bytes is refused, and so is one
+    // of 60 MB that really is there (its bytes holes in a sparse file).
+    ASSERT_TRUE(writeFile(f("text.png"), head + chunk("tEXt", "Comment\0" + QByteArray(1 << 20, 'a')) + pixels));
+    ASSERT_TRUE(writeFile(f("claims.png"), head + be32(0x7FFFFFF0) + "tEXt" + QByteArray(20, 'x')));
+    {
+        QFile sparse(f("sparse.png"));
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        const quint32 length = 60u * 1024 * 1024;
+        sparse.write(head + be32(length) + "tEXt" + "Comment");
+        ASSERT_TRUE(sparse.seek(head.size() + 8 + length + 4));
+        sparse.write(pixels);
+    }
+    EXPECT_TRUE(service.read(f("text.png")).has_value());
+    EXPECT_FALSE(service.thumbnail(f("text.png"), 64).isNull());
+    const long before = peakMegabytes();
+    for (const char* name : {"claims.png", "sparse.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(service.read(f(QString::fromLatin1(name))).has_value());
+        EXPECT_TRUE(service.thumbnail(f(QString::fromLatin1(name)), 64).isNull());
+    }
+    EXPECT_LT(peakMegabytes() - before, 40);
 }
 
 TEST_F(ImageMetadataServiceTest, ThumbnailIsQuickWhenTheDecodeIsSmall)
