@@ -234,7 +234,8 @@ bool ImageMetadataService::thumbnailIsQuick(const ImageInfo& info, int maxPixel)
     const int longer = std::max(info.pixelWidth, info.pixelHeight);
     const qint64 factor = ImageFormats::shrinkOnLoad(info.format, longer, maxPixel);
     const qint64 decoded = qint64(info.pixelWidth) * info.pixelHeight / (factor * factor);
-    return decoded <= kQuickDecodePixels && info.byteSize <= kQuickFileBytes;
+    const qint64 rows = info.pixelHeight / factor;
+    return decoded <= kQuickDecodePixels && rows <= kQuickDecodeRows && info.byteSize <= kQuickFileBytes;
 }
 
 ImageMetadataService& ImageMetadataService::shared()

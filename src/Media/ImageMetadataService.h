@@ -14,6 +14,9 @@ public:
     // unpack when it shrinks while decoding.
     static constexpr qint64 kQuickDecodePixels = 3'000'000;
     static constexpr qint64 kQuickFileBytes = 4 * 1024 * 1024;
+    // The shrink also costs about 2 µs a decoded row, whatever its width: a strip of 1 × 3,000,000 pixels
+    // is within the pixel budget yet takes seconds.
+    static constexpr qint64 kQuickDecodeRows = 30'000;
 
     bool supports(const QString& path) const override;
     std::optional<ImageInfo> read(const QString& path) const override;

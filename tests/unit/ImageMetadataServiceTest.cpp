@@ -304,6 +304,9 @@ TEST_F(ImageMetadataServiceTest, ThumbnailIsQuickWhenTheDecodeIsSmall)
         {"PNG", 1920, 1080, 2, true},
         {"HEIC", 4032, 3024, 2, false},
         {"JPEG", 20000, 20000, 3, false}, // 1/8 still leaves 6 MP
+        {"PNG", 1, 2999999, 1, false},     // few pixels, but millions of rows
+        {"PNG", 100, 30000, 1, true},
+        {"PNG", 2999999, 1, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
