@@ -210,8 +210,9 @@ QImage ImageMetadataService::thumbnail(const QString& path, int maxPixel) const
         const auto header = openHeader(file);
         if (!header)
             return {};
-        const qint64 pixels = qint64(vips_image_get_width(header->image.get())) * vips_image_get_height(header->image.get());
-        if (pixels < 1 || pixels > kMaxThumbnailPixels)
+        const qint64 rows = vips_image_get_height(header->image.get());
+        const qint64 pixels = qint64(vips_image_get_width(header->image.get())) * rows;
+        if (pixels < 1 || pixels > kMaxThumbnailPixels || rows > kMaxThumbnailRows)
             return {};
     }
     const SourcePtr source(vips_source_new_from_descriptor(file.descriptor()));

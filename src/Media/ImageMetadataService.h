@@ -9,6 +9,9 @@ class ImageMetadataService final : public ImageReader {
 public:
     // Thumbnails are refused above this many pixels: the decode would take minutes and gigabytes.
     static constexpr qint64 kMaxThumbnailPixels = 400'000'000;
+    // And above this many rows, each costing its own work whatever its width: a 1-pixel strip of 400
+    // million rows is within the pixel cap yet would keep a worker busy for minutes.
+    static constexpr qint64 kMaxThumbnailRows = 1'000'000;
     // A thumbnail made on the main thread must not stall it past ~100 ms: about the pixels the slowest
     // accepted decoder turns out in that time, and the compressed bytes a JPEG decoder still has to
     // unpack when it shrinks while decoding.

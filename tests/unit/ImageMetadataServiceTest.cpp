@@ -258,6 +258,24 @@ TEST_F(ImageMetadataServiceTest, NoThumbnailOfAnEnormousImage)
     EXPECT_TRUE(service.thumbnail(f("huge.png"), 240).isNull());
 }
 
+TEST_F(ImageMetadataServiceTest, NoThumbnailOfAStripOfMillionsOfRows)
+{
+    // One grey pixel a row; zlib squeezes a million rows into a couple of kilobytes.
+    const auto strip = [](int rows) {
+        const QByteArray ihdr = be32(1) + be32(quint32(rows)) + QByteArray("\x08\x00\x00\x00\x00", 5);
+        const QByteArray data = qCompress(QByteArray(qsizetype(rows) * 2, '\0'), 9).mid(4); // zlib, no size prefix
+        return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", data) + chunk("IEND", {});
+    };
+    ASSERT_TRUE(writeFile(f("strip.png"), strip(1000)));
+    ASSERT_TRUE(writeFile(f("long-strip.png"), strip(1'000'001)));
+    EXPECT_EQ(service.thumbnail(f("strip.png"), 64).height(), 64);
+    const auto info = service.read(f("long-strip.png"));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pixelHeight, 1'000'001);
+    EXPECT_FALSE(service.thumbnailIsQuick(*info, 64));
+    EXPECT_TRUE(service.thumbnail(f("long-strip.png"), 64).isNull());
+}
+
 TEST_F(ImageMetadataServiceTest, AMetadataChunkIsNeverTakenAtItsDeclaredLength)
 {
     const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
