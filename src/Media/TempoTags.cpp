@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include <taglib/aifffile.h>
 #include <taglib/id3v2framefactory.h>
@@ -27,6 +29,58 @@ public:
         return FileStream::readBlock(std::min(length, kMaxTagRead));
     }
 };
+
+// TagLib walks MP4 atoms by recursion, a stack frame a level and no limit: a file of containers nested
+// 8 bytes apiece overflows the stack and ends the program. This walks the tree as TagLib does (the same
+// container atoms, each child read while the position is inside its parent), without recursion, and
+// says whether TagLib may: real files nest less than ten deep.
+bool mp4AtomsAreSafe(TagLib::IOStream& stream)
+{
+    static const char* const kContainers[] = {"moov", "udta", "mdia", "meta", "ilst", "stbl",
+                                              "minf", "moof", "traf", "trak", "stsd"};
+    constexpr size_t kMaxDepth = 64;
+    constexpr int kMaxAtoms = 1'000'000;
+    stream.seek(0, TagLib::IOStream::End);
+    const long long size = stream.tell();
+    std::vector<long long> ends{size};
+    long long pos = 0;
+    for (int atoms = 0; atoms < kMaxAtoms; ++atoms) {
+        while (!ends.empty() && pos >= ends.back())
+            ends.pop_back();
+        if (ends.empty())
+            return true;
+        stream.seek(long(pos));
+        const TagLib::ByteVector header = stream.readBlock(8);
+        if (header.size() != 8)
+            return true; // TagLib stops the whole walk here
+        long long length = header.toUInt(0, true);
+        long long body = pos + 8;
+        if (length == 0) {
+            length = size - pos;
+        } else if (length == 1) {
+            const TagLib::ByteVector wide = stream.readBlock(8);
+            if (wide.size() != 8 || wide.toLongLong(0, true) < 0)
+                return true;
+            length = wide.toLongLong(0, true);
+            body += 8;
+        }
+        if (length < 8)
+            return true;
+        length = std::min(length, size - pos); // past the end, every walk stops alike
+        const TagLib::ByteVector name = header.mid(4, 4);
+        const bool container = std::any_of(std::begin(kContainers), std::end(kContainers),
+                                           [&](const char* c) { return name == TagLib::ByteVector(c, 4); });
+        if (!container) {
+            pos += length;
+            continue;
+        }
+        if (ends.size() > kMaxDepth)
+            return false;
+        ends.push_back(pos + length);
+        pos = body + (name == "meta" ? 4 : name == "stsd" ? 8 : 0);
+    }
+    return false;
+}
 
 QString toQString(const TagLib::String& s)
 {
@@ -70,6 +124,8 @@ std::vector<TempoTag> read(const QString& path, const QString& demuxer)
         if (file.isValid())
             appendId3(file.ID3v2Tag(), out);
     } else if (is("mov")) {
+        if (!mp4AtomsAreSafe(stream))
+            return out;
         TagLib::MP4::File file(&stream, false);
         if (file.isValid() && file.tag() && file.tag()->contains("tmpo"))
             out.push_back(TempoTag{double(file.tag()->item("tmpo").toInt()), QString()});

@@ -191,6 +191,35 @@ TEST_F(AudioFiles, AHugeDeclaredTagCostsNoHugeRead)
     EXPECT_LT(peakMB() - before, 100);
 }
 
+TEST_F(AudioFiles, DeeplyNestedAtomsDoNotOverflowTheStack)
+{
+    // A tagged M4A followed by containers nested 8 bytes apiece: a few levels are read past, hundreds of
+    // thousands of them must not recurse through the tag reader's stack.
+    ASSERT_TRUE(TestAudio::ffmpeg({"-i", path("source.wav"), "-c:a", "aac", "-metadata", "tmpo=128", path("nested.m4a")}));
+    QFile source(path("nested.m4a"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray song = source.readAll();
+    const struct {
+        const char* name;
+        int depth;
+        std::optional<double> bpm;
+    } cases[] = {{"shallow.m4a", 40, 128}, {"deep.m4a", 300'000, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray nest;
+        nest.reserve(qsizetype(c.depth) * 8);
+        for (int level = 0; level < c.depth; ++level) {
+            const quint32 length = quint32(c.depth - level) * 8;
+            const char header[] = {char(length >> 24), char(length >> 16), char(length >> 8), char(length), 'm', 'o', 'o', 'v'};
+            nest.append(header, 8);
+        }
+        write(QString::fromLatin1(c.name), song + nest);
+        const std::optional<AudioInfo> info = read(QString::fromLatin1(c.name));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->bpm, c.bpm);
+    }
+}
+
 TEST_F(AudioFiles, WhatIsNotAudioReadsAsNone)
 {
     write("notes.mp3", QByteArray("Shopping list: eggs, milk, flour.\n").repeated(40));
