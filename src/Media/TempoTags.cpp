@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include <taglib/aifffile.h>
 #include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mp4tag.h>
@@ -21,13 +23,26 @@ namespace {
 // ID3 tag costs 200 MB. Reads are cut at this size instead; the frames inside it still parse.
 constexpr unsigned long kMaxTagRead = 32ul * 1024 * 1024;
 
+// TagLib reads an ID3 tag as its 10-byte header, then its body. A chapter frame in the body holds
+// frames of its own, chapters again, which TagLib parses by recursion without a limit: tens of
+// thousands nested (28 bytes each) overflow the stack. Frame IDs are never compressed, so a body naming
+// a chapter or a table of chapters is handed over as padding instead (chaptered files carry no tempo).
 class CappedStream final : public TagLib::FileStream {
 public:
     explicit CappedStream(const char* name) : FileStream(name, true) {}
     TagLib::ByteVector readBlock(unsigned long length) override
     {
-        return FileStream::readBlock(std::min(length, kMaxTagRead));
+        TagLib::ByteVector block = FileStream::readBlock(std::min(length, kMaxTagRead));
+        const unsigned long body = std::exchange(tagBody_, 0);
+        if (body != 0 && length == body && (block.find("CHAP") >= 0 || block.find("CTOC") >= 0))
+            return TagLib::ByteVector(block.size(), '\0');
+        if (length == TagLib::ID3v2::Header::size() && block.size() == length && block.startsWith("ID3"))
+            tagBody_ = TagLib::ID3v2::Header(block).tagSize();
+        return block;
     }
+
+private:
+    unsigned long tagBody_ = 0;
 };
 
 // TagLib walks MP4 atoms by recursion, a stack frame a level and no limit: a file of containers nested

@@ -220,6 +220,50 @@ TEST_F(AudioFiles, DeeplyNestedAtomsDoNotOverflowTheStack)
     }
 }
 
+TEST_F(AudioFiles, DeeplyNestedChaptersDoNotOverflowTheStack)
+{
+    // An ID3 tag of chapters each holding the next, 300,000 deep, before an MP3's sound and in a WAV's
+    // tag chunk; the record still reads, without the tag.
+    const auto synchsafe = [](quint32 n) {
+        const char bytes[] = {char((n >> 21) & 0x7f), char((n >> 14) & 0x7f), char((n >> 7) & 0x7f), char(n & 0x7f)};
+        return QByteArray(bytes, 4);
+    };
+    const int depth = 300'000;
+    QByteArray frames;
+    frames.reserve(qsizetype(depth) * 28);
+    for (int level = 0; level < depth; ++level) {
+        const quint32 size = 18 + 28 * quint32(depth - 1 - level); // element ID, four times, the frames inside
+        frames += QByteArray("CHAP", 4) + synchsafe(size) + QByteArray(2, '\0') + QByteArray("a", 2) + QByteArray(16, '\0');
+    }
+    const QByteArray tag = QByteArray("ID3\x04\x00\x00", 6) + synchsafe(quint32(frames.size())) + frames;
+
+    ASSERT_TRUE(TestAudio::ffmpeg({"-i", path("source.wav"), path("chapters-plain.mp3")}));
+    QFile plain(path("chapters-plain.mp3"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    write("chapters.mp3", tag + plain.readAll());
+
+    QFile wav(path("source.wav"));
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+    QByteArray riff = wav.readAll();
+    const auto le32 = [](quint32 n) {
+        const char bytes[] = {char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+        return QByteArray(bytes, 4);
+    };
+    riff += QByteArray("id3 ", 4) + le32(quint32(tag.size())) + tag;
+    if (tag.size() % 2)
+        riff += '\0';
+    riff.replace(4, 4, le32(quint32(riff.size() - 8)));
+    write("chapters.wav", riff);
+
+    for (const char* name : {"chapters.mp3", "chapters.wav"}) {
+        SCOPED_TRACE(name);
+        const std::optional<AudioInfo> info = read(QString::fromLatin1(name));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->sampleRate, 44100);
+        EXPECT_EQ(info->bpm, std::nullopt);
+    }
+}
+
 TEST_F(AudioFiles, WhatIsNotAudioReadsAsNone)
 {
     write("notes.mp3", QByteArray("Shopping list: eggs, milk, flour.\n").repeated(40));
