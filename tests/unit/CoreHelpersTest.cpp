@@ -164,6 +164,23 @@ TEST(XdgLoginItem, EntryLifecycleAndQuoting)
     EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
 }
 
+TEST(XdgLoginItem, EntryNamesTheInstalledIcon)
+{
+    // The startup entry shows the icon the install puts in place, named as the menu entry names it.
+    const auto iconLine = [](const QString& text) {
+        for (const QString& line : text.split(u'\n')) {
+            if (line.startsWith(QLatin1String("Icon=")))
+                return line;
+        }
+        return QString();
+    };
+    QFile installed(QStringLiteral(QB_SOURCE_DIR "/resources/io.quillbay.Quillbay.desktop"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    const QString menuIcon = iconLine(QString::fromUtf8(installed.readAll()));
+    ASSERT_FALSE(menuIcon.isEmpty());
+    EXPECT_EQ(iconLine(XdgLoginItem("/usr/bin/quillbay", "/nowhere").entryText()), menuIcon);
+}
+
 TEST(RelativeTime, NowUnderFortyFiveSecondsThenShortUnitsWithoutAgo)
 {
     const QDateTime now(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);

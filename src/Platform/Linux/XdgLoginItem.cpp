@@ -76,7 +76,7 @@ QString XdgLoginItem::entryText() const
                           "Type=Application\n"
                           "Name=Quillbay\n"
                           "Exec=%1\n"
-                          "Icon=quillbay\n"
+                          "Icon=io.quillbay.Quillbay\n"
                           "X-GNOME-Autostart-enabled=true\n"
                           "NoDisplay=true\n")
         .arg(execLine(program_));
