@@ -14,14 +14,43 @@ namespace {
 // 2001-01-01 00:00:00 UTC in seconds since the Unix epoch.
 constexpr double kReferenceEpoch = 978307200.0;
 
+// Characters below U+0300 are letters, digits, signs and controls: none of them combines, joins or is
+// prepended, so between two of them there is always a cluster boundary (CR LF aside). Text made of them
+// is counted by that rule at memory speed; only the stretches holding other characters go through the
+// boundary finder, so the count stays exact whatever the script.
 qsizetype graphemeCount(const QString& s)
 {
-    if (s.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    const char16_t* d = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype size = s.size();
+    const auto plain = [](char16_t c) { return c < 0x300; };
     qsizetype n = 0;
-    while (finder.toNextBoundary() != -1)
-        ++n;
+    qsizetype i = 0; // a cluster starts at i
+    while (i < size) {
+        constexpr qsizetype kBlock = 16;
+        if (i + kBlock < size) {
+            bool simple = true;
+            for (qsizetype k = 0; k <= kBlock; ++k)
+                simple &= plain(d[i + k]) & (d[i + k] != u'\r');
+            if (simple) {
+                n += kBlock;
+                i += kBlock;
+                continue;
+            }
+        }
+        if (plain(d[i]) && (i + 1 == size || plain(d[i + 1]))) {
+            ++n;
+            i += (d[i] == u'\r' && i + 1 < size && d[i + 1] == u'\n') ? 2 : 1;
+            continue;
+        }
+        // A stretch up to the next certain boundary: two plain characters side by side (not CR LF).
+        qsizetype end = i + 1;
+        while (end < size && !(plain(d[end - 1]) && plain(d[end]) && !(d[end - 1] == u'\r' && d[end] == u'\n')))
+            ++end;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.constData() + i, end - i);
+        while (finder.toNextBoundary() != -1)
+            ++n;
+        i = end;
+    }
     return n;
 }
 
@@ -198,6 +227,23 @@ QString ClipItem::title() const
     }
     }
     return {};
+}
+
+QString ClipItem::titlePrefix(qsizetype maxChars) const
+{
+    if ((kind != Kind::text && kind != Kind::link) || !text)
+        return title();
+    const QString& s = *text;
+    qsizetype start = 0;
+    while (start < s.size() && s.at(start).isSpace())
+        ++start;
+    if (s.size() - start <= maxChars)
+        return title();
+    // Cut before a low surrogate so no half character is left at the end.
+    qsizetype end = start + maxChars;
+    if (s.at(end).isLowSurrogate())
+        --end;
+    return s.mid(start, end - start).replace(u'\n', u' ');
 }
 
 QString ClipItem::detail() const

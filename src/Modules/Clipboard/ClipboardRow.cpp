@@ -16,6 +16,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -87,6 +88,14 @@ void ClipboardRow::setItem(const ClipItem& item)
     update();
 }
 
+void ClipboardRow::release()
+{
+    hide();
+    released_ = true;
+    if (!menuRunning_)
+        deleteLater();
+}
+
 void ClipboardRow::setSelected(bool selected)
 {
     if (selected == selected_)
@@ -107,7 +116,7 @@ void ClipboardRow::refreshButtons()
 
 QString ClipboardRow::titleText() const
 {
-    return item_.title();
+    return item_.titlePrefix(kTitleChars);
 }
 
 QStringList ClipboardRow::subtitleParts() const
@@ -275,16 +284,29 @@ void ClipboardRow::mouseReleaseEvent(QMouseEvent* event)
 
 void ClipboardRow::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    const auto run = [](const std::function<void()>& fn) {
-        return [fn] {
-            if (fn)
-                fn();
-        };
-    };
-    menu.addAction(QStringLiteral("Copy Again"), this, run(actions_.use));
-    menu.addAction(item_.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), this, run(actions_.pin));
+    // The menu belongs to no row: what it chooses may rebuild the list. The chosen action runs once
+    // the menu's own loop has ended, from the event queue, so nothing it does can destroy a widget
+    // whose event is still being handled.
+    QMenu menu;
+    QAction* copyAgain = menu.addAction(QStringLiteral("Copy Again"));
+    QAction* pin = menu.addAction(item_.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Delete"), this, run(actions_.remove));
-    menu.exec(event->globalPos());
+    QAction* remove = menu.addAction(QStringLiteral("Delete"));
+    QPointer<ClipboardRow> self(this);
+    menuRunning_ = true;
+    QAction* chosen = menu.exec(event->globalPos());
+    if (!self)
+        return;
+    menuRunning_ = false;
+    std::function<void()> action;
+    if (chosen == copyAgain)
+        action = actions_.use;
+    else if (chosen == pin)
+        action = actions_.pin;
+    else if (chosen == remove)
+        action = actions_.remove;
+    if (action)
+        QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    if (released_)
+        deleteLater();
 }
