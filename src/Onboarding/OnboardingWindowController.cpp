@@ -1,6 +1,7 @@
 #include "Onboarding/OnboardingWindowController.h"
 
 #include "Core/WindowHost.h"
+#include "Core/WindowPlaceholder.h"
 #include "Platform/Application.h"
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
@@ -34,6 +35,8 @@ void OnboardingWindowController::show()
     }
     window_ = new WindowHost(QStringLiteral("onboardingWindow"), QString(), QSize(kWidth, kHeight));
     connect(window_, &WindowHost::closed, this, &OnboardingWindowController::windowClosed);
+    new WindowPlaceholder(QStringLiteral("Welcome to Quillbay"),
+                          QStringLiteral("A short tour of the notch and its tools will be shown here."), window_);
     window_->bringForward();
 }
 

@@ -1,6 +1,7 @@
 #include "Settings/SettingsWindowController.h"
 
 #include "Core/WindowHost.h"
+#include "Core/WindowPlaceholder.h"
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
 
@@ -31,5 +32,7 @@ void SettingsWindowController::show(SettingsSection section)
     window_ = new WindowHost(QStringLiteral("settingsWindow"), QStringLiteral("Quillbay Settings"),
                              QSize(kWidth, kHeight));
     connect(window_, &WindowHost::closed, this, [] { ForegroundSession::end(); });
+    new WindowPlaceholder(QStringLiteral("Quillbay Settings"),
+                          QStringLiteral("General, appearance, tools, shortcuts and updates will be set here."), window_);
     window_->bringForward();
 }
