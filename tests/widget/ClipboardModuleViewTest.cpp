@@ -377,6 +377,40 @@ TEST_F(ClipboardModuleViewTest, RowParts)
     EXPECT_EQ(history->service->items().size(), 4);
 }
 
+// The file icon is the desktop's own, often a white page: on the light tile it needs an edge as dark
+// as the symbols of the other kinds.
+TEST_F(ClipboardModuleViewTest, FileIconStandsOutInBothSchemes)
+{
+    QTemporaryDir files;
+    QFile(files.filePath("notes.txt")).open(QIODevice::WriteOnly);
+    ClipItem docs;
+    docs.id = QUuid::createUuid();
+    docs.kind = ClipItem::Kind::files;
+    docs.paths = QStringList{files.filePath("notes.txt")};
+    docs.date = minutesAgo(1);
+    const ClipItem text = textEntry("words", 2);
+    // The strongest difference from the tile's fill inside the tile, in grey levels.
+    const auto contrast = [](const QImage& image) {
+        const QRect tile(9 + 3, (42 - 28) / 2 + 3, 22, 22);
+        const int ground = qGray(image.pixel(tile.topLeft()));
+        int most = 0;
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            for (int x = tile.left(); x <= tile.right(); ++x)
+                most = std::max(most, qAbs(qGray(image.pixel(x, y)) - ground));
+        return most;
+    };
+    open({docs, text});
+    ASSERT_EQ(view->row(docs.id)->previewSymbol(), std::nullopt) << "no icon theme: nothing to check";
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        view->row(docs.id)->setSelected(false);
+        view->row(text.id)->setSelected(false);
+        const int icon = contrast(renderWidget(view->row(docs.id), scheme, 1));
+        const int symbol = contrast(renderWidget(view->row(text.id), scheme, 1));
+        EXPECT_GE(icon, symbol * 8 / 10) << "icon " << icon << ", symbol " << symbol;
+    }
+}
+
 TEST_F(ClipboardModuleViewTest, Renders)
 {
     QTemporaryDir files;

@@ -24,6 +24,7 @@ constexpr double kSubtitleGap = 5;
 constexpr double kMinimumSpace = 6;
 constexpr double kPreviewRadius = 6;
 constexpr double kFileIcon = 18;
+constexpr double kIconEdge = 0.75;
 constexpr double kSymbolSize = 11;
 constexpr double kPinMarkSize = 9;
 
@@ -213,7 +214,20 @@ void ClipboardRow::paintEvent(QPaintEvent*)
         p.restore();
     } else {
         const QRectF icon(tile.center().x() - kFileIcon / 2, tile.center().y() - kFileIcon / 2, kFileIcon, kFileIcon);
-        p.drawImage(icon, preview(devicePixelRatioF()));
+        const QImage& picture = preview(devicePixelRatioF());
+        if (scheme == ColorScheme::light) {
+            // File icons are mostly white pages: on the pale tile they get an edge in the symbols' ink.
+            QImage edge = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter ep(&edge);
+                ep.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                ep.fillRect(edge.rect(), l.symbol);
+            }
+            for (const QPointF d : {QPointF(-kIconEdge, 0), QPointF(kIconEdge, 0), QPointF(0, -kIconEdge),
+                                    QPointF(0, kIconEdge)})
+                p.drawImage(icon.translated(d), edge);
+        }
+        p.drawImage(icon, picture);
     }
 
     // The trailing part: the buttons while selected, else the pin mark of a pinned entry.
