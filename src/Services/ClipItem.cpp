@@ -5,6 +5,8 @@
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 using nlohmann::json;
@@ -26,12 +28,20 @@ qsizetype graphemeCount(const QString& s)
     qsizetype n = 0;
     qsizetype i = 0; // a cluster starts at i
     while (i < size) {
+        // Sixteen Latin-1 characters without a CR, followed by a plain one: sixteen clusters.
         constexpr qsizetype kBlock = 16;
-        if (i + kBlock < size) {
-            bool simple = true;
-            for (qsizetype k = 0; k <= kBlock; ++k)
-                simple &= plain(d[i + k]) & (d[i + k] != u'\r');
-            if (simple) {
+        if (i + kBlock < size && plain(d[i + kBlock])) {
+            quint64 w[4];
+            std::memcpy(w, d + i, sizeof w);
+            constexpr quint64 kHigh = 0xFF00FF00FF00FF00ull;
+            constexpr quint64 kCr = 0x000D000D000D000Dull;
+            constexpr quint64 kOnes = 0x0001000100010001ull;
+            constexpr quint64 kSigns = 0x8000800080008000ull;
+            const auto hasCr = [&](quint64 x) {
+                x ^= kCr;
+                return ((x - kOnes) & ~x & kSigns) != 0;
+            };
+            if (!((w[0] | w[1] | w[2] | w[3]) & kHigh) && !hasCr(w[0]) && !hasCr(w[1]) && !hasCr(w[2]) && !hasCr(w[3])) {
                 n += kBlock;
                 i += kBlock;
                 continue;

@@ -82,9 +82,12 @@ void ClipboardRow::setItem(const ClipItem& item)
     if (item == item_)
         return;
     const bool samePreview = item.kind == item_.kind && item.imageData == item_.imageData && item.paths == item_.paths;
+    const bool sameDetail = samePreview && item.text == item_.text;
     item_ = item;
     if (!samePreview)
         preview_.reset();
+    if (!sameDetail)
+        detail_.reset();
     refreshButtons();
     update();
 }
@@ -122,7 +125,10 @@ QString ClipboardRow::titleText() const
 
 QStringList ClipboardRow::subtitleParts() const
 {
-    QStringList parts{item_.detail()};
+    // Counting a long text's characters reads all of it: once per entry, not once per frame.
+    if (!detail_)
+        detail_ = item_.detail();
+    QStringList parts{*detail_};
     if (item_.appName)
         parts << bullet() << *item_.appName;
     parts << bullet() << RelativeTime::string(item_.dateTime());

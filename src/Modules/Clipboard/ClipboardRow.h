@@ -91,4 +91,5 @@ private:
     GlyphButton* delete_;
     // Decoded on first paint, so only rows that show decode their thumbnails and icons.
     mutable std::optional<QImage> preview_;
+    mutable std::optional<QString> detail_;
 };
