@@ -9,13 +9,13 @@
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
-#include "Platform/Linux/QtPasteboard.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11Focus.h"
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
+#include "Platform/X11/X11Pasteboard.h"
 #include "Services/ClipboardService.h"
 #include "Services/ShortcutService.h"
 
@@ -34,7 +34,7 @@ struct PlatformSetup::Backends {
     QtBeep beep;
     QtNetwork network{clock};
     X11HotKeys hotKeys{X11Connection::shared()};
-    QtPasteboard pasteboard;
+    X11Pasteboard pasteboard{background};
     PortalAppearance appearance;
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
     X11PanelBackends panel;
