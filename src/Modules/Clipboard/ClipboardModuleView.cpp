@@ -126,6 +126,9 @@ ClipboardModuleView::ClipboardModuleView(std::function<void()> onBack, Clipboard
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillRows(); });
     connect(&model_, &ClipboardListModel::resultsChanged, this, &ClipboardModuleView::rebuild);
     connect(&model_, &ClipboardListModel::selectionChanged, this, [this] {
+        // A selection by the pointer leaves the list where it is, now and when its height changes.
+        if (centred_ != model_.selection())
+            centred_.reset();
         for (const auto& p : std::as_const(placed_))
             p->row->setSelected(model_.selection() == p->row->item().id);
     });
@@ -230,7 +233,7 @@ void ClipboardModuleView::dropRow(const std::shared_ptr<Placed>& placed)
     placed->row->release();
 }
 
-void ClipboardModuleView::placeRows()
+void ClipboardModuleView::placeRows(bool viewportChanged)
 {
     const int width = list_->viewport()->width();
     const double rowsHeight = order_.isEmpty() ? 0 : static_cast<double>(order_.size()) * kRowPitch - 2;
@@ -239,7 +242,7 @@ void ClipboardModuleView::placeRows()
         p->row->resize(std::max(0, width - 2 * static_cast<int>(kListPadding)), ClipboardRow::kHeight);
         p->y.set(static_cast<double>(p->index) * kRowPitch);
     }
-    if (centred_) {
+    if (centred_ && viewportChanged) {
         // The list's height changed: the row brought to the centre stays there.
         const qsizetype index = order_.indexOf(*centred_);
         if (index < 0) {
@@ -361,7 +364,7 @@ bool ClipboardModuleView::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == content_ && event->type() == QEvent::Resize) {
         layoutContent();
     } else if (watched == list_->viewport() && event->type() == QEvent::Resize) {
-        placeRows();
+        placeRows(true);
     } else if (watched == list_->viewport() && event->type() == QEvent::Wheel) {
         centred_.reset(); // the user's own scrolling wins over keeping a row centred
     }

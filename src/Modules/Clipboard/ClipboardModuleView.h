@@ -64,7 +64,7 @@ private:
     bool routeKey(QKeyEvent* event);
     void rebuild();
     void layoutContent();
-    void placeRows();
+    void placeRows(bool viewportChanged = false);
     // Builds the rows that come into view and lets go of those far outside it.
     void fillRows();
     void dropRow(const std::shared_ptr<Placed>& placed);
