@@ -104,6 +104,15 @@ void BM_CharacterCount_100MB(benchmark::State& state)
 }
 BENCHMARK(BM_CharacterCount_100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Not a row cost: the search still folds the whole title of every entry per keystroke.
+void BM_SearchKeystroke_100MB(benchmark::State& state)
+{
+    const QList<ClipItem> items = largeText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClipboardListModel::results(items, QStringLiteral("entry 3")));
+}
+BENCHMARK(BM_SearchKeystroke_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_OpenClipboardTool_LargeText(benchmark::State& state)
 {
     openTool(state, largeText());
