@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs one e2e script and fails it when the program printed a warning of Qt's own (a "QColor::fromRgbF:
 # Alpha parameter out of range", a "QPainter::begin" and the like), even when the script itself passed.
-# Every start of "$QB_BIN" goes through a wrapper that copies the program's stderr to a log; the
-# program's own lines (categories "quillbay.*") are its messages to the user and do not count.
+# Every start of "$QB_BIN" goes through a wrapper that copies the program's stderr to a log. The
+# program's own lines are its messages to the user and do not count: they are told apart by their
+# source file, which our code is built to carry (QT_MESSAGELOGCONTEXT) and Qt's libraries are not.
 set -uo pipefail
 script="$1"; shift
 
@@ -18,8 +19,9 @@ exec "$QB_BIN" "\$@"
 WRAP
 chmod +x "$wrapper"
 export QB_BIN="$wrapper"
-# Each warning and worse carries a marker at its end, with its category, for the check below.
-export QT_MESSAGE_PATTERN='%{if-category}%{category}: %{endif}%{message}%{if-warning} [qb-warning %{category}]%{endif}%{if-critical} [qb-critical %{category}]%{endif}%{if-fatal} [qb-fatal %{category}]%{endif}'
+# Each warning and worse carries a marker at its end, with the file that raised it: "unknown" inside
+# Qt's libraries, a path under /usr for Qt's headers.
+export QT_MESSAGE_PATTERN='%{if-category}%{category}: %{endif}%{message}%{if-warning} [qb-warning %{file}]%{endif}%{if-critical} [qb-critical %{file}]%{endif}%{if-fatal} [qb-fatal %{file}]%{endif}'
 
 bash "$script" "$@"
 rc=$?
@@ -35,10 +37,10 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 
-qt=$(grep -E '\[qb-(warning|critical|fatal) [^]]*\]$' "$log" | grep -vE '\[qb-[a-z]+ quillbay\.[^]]*\]$' || true)
+qt=$(grep -E '\[qb-(warning|critical|fatal) (unknown|/usr/[^]]*)\]$' "$log" || true)
 if [ -n "$qt" ]; then
   echo "FAIL: the program printed Qt warnings:"
-  echo "$qt" | sed 's/ \[qb-[a-z]* [^]]*\]$//' | sort | uniq -c
+  echo "$qt" | sed -E 's/ \[qb-[a-z]+ [^]]*\]$//' | sort | uniq -c
   exit 1
 fi
 exit "$rc"
