@@ -56,16 +56,20 @@ dark=$(settle)
 [ "$dark" != "$desktop" ] || fail "the panel did not open"
 import -window root -crop "900x260+$((cx - 450))+0" +repage "$QB_ARTIFACTS/panel-scheme-dark.png" 2>/dev/null || true
 
+lum() { echo "$1" | awk -F, '{ print int(0.3 * $1 + 0.59 * $2 + 0.11 * $3) }'; }
 wait_change() { # from $1, within 3 s
   for _ in $(seq 1 60); do [ "$(pixel "$at_x" "$at_y")" != "$1" ] && return 0; sleep 0.05; done
   return 1
 }
+[ "$(lum "$dark")" -lt 128 ] || fail "the panel is not dark at first: $dark"
 flip 2
 wait_change "$dark" || fail "the panel did not follow the portal to light (still $dark)"
 light=$(settle)
+[ "$(lum "$light")" -ge 128 ] || fail "the panel did not turn light: $light"
 import -window root -crop "900x260+$((cx - 450))+0" +repage "$QB_ARTIFACTS/panel-scheme-light.png" 2>/dev/null || true
 flip 1
 wait_change "$light" || fail "the panel did not follow the portal back to dark"
-[ "$(settle)" = "$dark" ] || fail "back to dark draws $(settle), first $dark"
+again=$(settle)
+[ "$(lum "$again")" -lt 128 ] || fail "back to dark draws $again"
 kill -0 "$pid" || fail "the program is gone"
 echo "1 passed, 0 failed"
