@@ -13,7 +13,8 @@ log="$HOME/qb-stderr.log"
 wrapper="$HOME/.qb-bin-wrapper"
 cat > "$wrapper" <<WRAP
 #!/usr/bin/env bash
-exec 2> >(tee -a "$log" >&2)
+# The log keeps the markers; what the script itself sees is the program's text as it is.
+exec 2> >(tee -a "$log" | sed -u -E 's/ \[qb-(warning|critical|fatal) [^]]*\]\$//' >&2)
 echo "\$! \$\$" >> "$log.pids"
 exec "$QB_BIN" "\$@"
 WRAP
