@@ -68,6 +68,7 @@ void openTool(benchmark::State& state, const QList<ClipItem>& items)
     SettingsStore settings(defaults);
     FakeHaptics haptics;
     FakeClipboardHistory history(settings, items);
+    history.service->flushPendingWrites(); // a large file loads on a worker: have it in first
     QImage frame(QSize(588, 402), QImage::Format_ARGB32_Premultiplied);
     {
         // Once per process, not per opening: fonts, icon theme, styles.
