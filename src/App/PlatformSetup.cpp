@@ -12,10 +12,12 @@
 #include "Platform/Linux/QtPasteboard.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
+#include "Platform/X11/X11ColorSampler.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11Focus.h"
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
+#include "Modules/Color/ColorService.h"
 #include "Services/ClipboardService.h"
 #include "Services/ShortcutService.h"
 
@@ -36,6 +38,7 @@ struct PlatformSetup::Backends {
     X11HotKeys hotKeys{X11Connection::shared()};
     QtPasteboard pasteboard;
     PortalAppearance appearance;
+    X11ColorSampler colorSampler{X11Connection::shared()};
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
     X11PanelBackends panel;
 };
@@ -59,6 +62,7 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
     Platform::install<HotKeys>(&backends_->hotKeys);
     Platform::install<Pasteboard>(&backends_->pasteboard);
     Platform::install<Appearance>(&backends_->appearance);
+    Platform::install<ColorSampler>(&backends_->colorSampler);
     backends_->panel.install();
     backends_->application.setFocusReturner([] {
         if (X11Focus* focus = X11Focus::shared())
@@ -74,7 +78,14 @@ PlatformSetup::~PlatformSetup()
 void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
 {
     steps.startPanel = [] { NotchController::shared().start(); };
-    steps.startShortcuts = [] { ShortcutService::shared().start(); };
+    steps.startShortcuts = [] {
+        ShortcutService& shortcuts = ShortcutService::shared();
+        // The color hot key has opened the panel on the color tool; the picked colour lands in the
+        // recents by itself, so the answer is not needed here.
+        QObject::connect(&shortcuts, &ShortcutService::pickColorRequested, &ColorService::shared(),
+                         [] { ColorService::shared().sample(nullptr); });
+        shortcuts.start();
+    };
     steps.startClipboard = [] { ClipboardService::shared().start(); };
     // The emptied history must be on disk before the process ends; flushWrites waits for it.
     steps.clearClipboardForQuit = [] { ClipboardService::shared().clear(false); };

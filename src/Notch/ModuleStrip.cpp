@@ -1,6 +1,7 @@
 #include "Notch/ModuleStrip.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Modules/Color/ColorService.h"
 #include "Services/SettingsStore.h"
 
 #include <QHelpEvent>
@@ -15,13 +16,20 @@ ModuleStrip::ModuleStrip(QWidget* parent) : QWidget(parent), badge_(&ModuleStrip
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    // A new sample recolours the color tile's dot at once.
+    if (ColorService* colors = ColorService::sharedIfAvailable())
+        connect(colors, &ColorService::recentsChanged, this, qOverload<>(&QWidget::update));
 }
 
 ModuleStrip::~ModuleStrip() = default;
 
-std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule)
+std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule module)
 {
-    // The shelf's count and the sampler's newest colour join here with their services.
+    // The shelf's count joins here with its service.
+    if (module == VarekModule::color) {
+        if (const ColorService* colors = ColorService::sharedIfAvailable(); colors && !colors->recents().isEmpty())
+            return ModuleBadge::dot(colors->recents().first().toColor());
+    }
     return std::nullopt;
 }
 
