@@ -1,6 +1,10 @@
 #include "Modules/ModuleContainer.h"
 
 #include "Modules/Clipboard/ClipboardModuleView.h"
+#include "Modules/Color/ColorModuleView.h"
+#include "Modules/Color/ColorService.h"
+#include "Platform/Clock.h"
+#include "Platform/Pasteboard.h"
 #include "Modules/ModuleHeightKey.h"
 #include "Platform/Feedback.h"
 #include "Services/ClipboardService.h"
@@ -40,6 +44,11 @@ QWidget* ModuleContainer::makeView()
     case VarekModule::clipboard:
         return new ClipboardModuleView(onBack, services_.clipboard ? *services_.clipboard : ClipboardService::shared(),
                                        settings(), services_.haptics ? *services_.haptics : Haptics::shared(), this);
+    case VarekModule::color:
+        return new ColorModuleView(onBack, services_.color ? *services_.color : ColorService::shared(), settings(),
+                                   services_.haptics ? *services_.haptics : Haptics::shared(),
+                                   services_.pasteboard ? *services_.pasteboard : Pasteboard::shared(),
+                                   services_.clock ? *services_.clock : Clock::shared(), this);
     default:
         // Each tool's own view replaces its placeholder as it joins the program.
         return new ModulePlaceholderView(module_, onBack, settings(), this);

@@ -7,6 +7,9 @@
 #include <optional>
 
 class ClipboardService;
+class Clock;
+class ColorService;
+class Pasteboard;
 class Haptics;
 class NotchViewModel;
 class SettingsStore;
@@ -23,6 +26,9 @@ public:
         SettingsStore* settings = nullptr;
         ClipboardService* clipboard = nullptr;
         Haptics* haptics = nullptr;
+        ColorService* color = nullptr;
+        Pasteboard* pasteboard = nullptr;
+        Clock* clock = nullptr;
     };
 
     ModuleContainer(VarekModule module, NotchViewModel& viewModel, QWidget* parent = nullptr);

@@ -1,8 +1,11 @@
 #include "Core/Motion.h"
 #include "FakeClock.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleBackControl.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleContainer.h"
@@ -31,7 +34,9 @@ protected:
     std::unique_ptr<ModuleContainer> open(VarekModule module)
     {
         vm.expand(module, false);
-        auto c = std::make_unique<ModuleContainer>(module, vm, ModuleContainer::Services{&settings, history.service.get(), &haptics}, nullptr);
+        auto c = std::make_unique<ModuleContainer>(
+            module, vm,
+            ModuleContainer::Services{&settings, history.service.get(), &haptics, &colors, &pasteboard, &clock}, nullptr);
         EffectiveScheme::setOverride(c.get(), ColorScheme::dark);
         c->resize(640, 352);
         c->show();
@@ -53,6 +58,10 @@ protected:
     FakeHaptics haptics;
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
+    FakePasteboard pasteboard;
 };
 
 } // namespace

@@ -5,10 +5,13 @@
 
 #include "FakeAppearance.h"
 #include "FakeClock.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
 #include "FakeNetwork.h"
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "Modules/Color/ColorService.h"
 #include "Notch/NotchRootView.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/PanelControl.h"
@@ -68,6 +71,10 @@ struct NotchRootEnv {
         s.showSettings = [this](SettingsSection section) { log.append(QStringLiteral("settings ") + section.rawValue()); };
         s.showOnboarding = [this] { log.append(QStringLiteral("onboarding")); };
         s.quit = [this] { log.append(QStringLiteral("quit")); };
+        s.modules.color = &colors;
+        s.modules.pasteboard = &pasteboard;
+        s.modules.clock = &clock;
+        s.modules.haptics = &haptics;
         return s;
     }
 
@@ -95,6 +102,10 @@ struct NotchRootEnv {
     QStringList log;
     RecordingPanel panel;
     NotchDropDelegate::Hooks hooks;
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [this] { return &panel; }};
+    FakePasteboard pasteboard;
 
 private:
     std::unique_ptr<NotchRootView> root_;
