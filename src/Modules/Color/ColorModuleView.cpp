@@ -530,14 +530,15 @@ void ColorModuleView::layoutContent()
     content_->dividerY = hasShelves ? std::optional<double>(top) : std::nullopt;
     double sy = top + 1 + kShelvesTop;
     for (const auto& s : shelves_) {
-        s->box->setGeometry(px(kSidePadding), px(sy), std::max(0, px(w - 2 * kSidePadding)), px(kShelfRow));
+        // The scrolling row reaches 5 past the shelf's sides, so the rings at its ends are not cut.
+        const int inset = px(kSidePadding - kShelfPadding);
+        s->box->setGeometry(inset, px(sy), std::max(0, px(w) - 2 * inset), px(kShelfRow));
         const QList<QWidget*> children = s->box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* c : children)
             if (c != s->scroll)
-                c->setGeometry(0, 0, s->box->width(), px(kTitleHeight));
-        // The scrolling row reaches 5 past the shelf's sides, so the rings at its ends are not cut.
-        s->scroll->setGeometry(px(-kShelfPadding), px(kTitleHeight + kTitleGap), s->box->width() + px(2 * kShelfPadding),
-                               px(2 * kShelfPadding + Swatch::kSize));
+                c->setGeometry(px(kShelfPadding), 0, std::max(0, s->box->width() - px(2 * kShelfPadding)),
+                               px(kTitleHeight));
+        s->scroll->setGeometry(0, px(kTitleHeight + kTitleGap), s->box->width(), px(2 * kShelfPadding + Swatch::kSize));
         sy += kShelfRow + kShelfSpacing;
     }
     content_->update();
