@@ -1,13 +1,19 @@
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps deps-test configure build run test bench install uninstall clean
 
+# What building and running need; the test suites need more on top.
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja: CMakeLists.txt
+deps-test:
+	@scripts/install-deps --tests
+
+$(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUILLBAY_WERROR=ON
 
 configure: deps $(BUILD)/build.ninja
@@ -18,11 +24,23 @@ build: configure
 run: build
 	$(BUILD)/quillbay
 
-test: build
+# A tree first configured by `make run` has no suites yet: configure again once the test
+# libraries are there.
+test: deps-test $(BUILD)/build.ninja
+	@[ -f $(BUILD)/tests/CTestTestfile.cmake ] || cmake $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	scripts/run-tests $(BUILD)
 
-bench: build
+bench: deps-test $(BUILD)/build.ninja
+	@[ -f $(BUILD)/tests/CTestTestfile.cmake ] || cmake $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	scripts/run-bench $(BUILD)
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD)/install_manifest.txt
 
 clean:
 	rm -rf $(BUILD)

@@ -7,6 +7,8 @@
 #include "Core/Theme.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -134,6 +136,96 @@ QImage appIcon(int edge)
     return img.scaled(edge, edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The application icon as a vector drawing for the scalable theme folder: the same tile, sweep, core
+// and seam, with the glows as SVG blurs.
+QString svgPath(const QPainterPath& path)
+{
+    QString d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo())
+            d += QStringLiteral("M%1 %2").arg(e.x, 0, 'f', 2).arg(e.y, 0, 'f', 2);
+        else if (e.isLineTo())
+            d += QStringLiteral("L%1 %2").arg(e.x, 0, 'f', 2).arg(e.y, 0, 'f', 2);
+        else if (e.isCurveTo()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1);
+            const QPainterPath::Element to = path.elementAt(i + 2);
+            d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                     .arg(e.x, 0, 'f', 2).arg(e.y, 0, 'f', 2)
+                     .arg(c2.x, 0, 'f', 2).arg(c2.y, 0, 'f', 2)
+                     .arg(to.x, 0, 'f', 2).arg(to.y, 0, 'f', 2);
+            i += 2;
+        }
+    }
+    return d + QLatin1Char('Z');
+}
+
+QString svgStops(const QList<QColor>& colors)
+{
+    QString out;
+    for (int i = 0; i < colors.size(); ++i)
+        out += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\"/>")
+                   .arg(colors.size() > 1 ? double(i) / (colors.size() - 1) : 0.0)
+                   .arg(colors[i].name());
+    return out;
+}
+
+QString appIconSvg()
+{
+    const double s = 512;
+    const QRectF tile(0.06 * s, 0.06 * s, 0.88 * s, 0.88 * s);
+    const QString tileD = svgPath(RoundedRect::continuous(tile, 0.2 * tile.width()));
+
+    // The mark, laid out as drawLogo lays it out in its 0.8 s box.
+    const QRectF box(0.1 * s, 0.06 * s, 0.8 * s, 0.8 * s);
+    const double m = box.width();
+    const QRectF outer(box.left() + 0.14 * m, box.top() + 0.30 * m, 0.72 * m, 0.36 * m);
+    const double k = 0.055 * m;
+    const NotchShape outerShape{0.16 * m, 0.08 * m};
+    const QRectF inner = outer.adjusted(k, 0, -k, -k);
+    const NotchShape innerShape{outerShape.bottomRadius - k, outerShape.topRadius + k};
+    const QRectF seam(inner.left() + innerShape.bottomRadius * 0.7, inner.bottom() - 0.07 * m,
+                      inner.width() - 1.4 * innerShape.bottomRadius, 0.024 * m);
+    const QList<QColor> sweep = NotchTheme(NotchTheme::spectrum).colors();
+    const QList<QColor> seamColors = {Theme::pink, Theme::purple, Theme::cyan};
+
+    QString svg;
+    svg += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\" viewBox=\"0 0 512 512\">\n<defs>\n");
+    svg += QStringLiteral("<linearGradient id=\"body\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#211c2b\"/><stop offset=\"1\" stop-color=\"#09080b\"/></linearGradient>\n");
+    svg += QStringLiteral("<linearGradient id=\"sweep\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\">%1</linearGradient>\n").arg(svgStops(sweep));
+    svg += QStringLiteral("<linearGradient id=\"wash\" x1=\"0\" y1=\"1\" x2=\"1\" y2=\"0\">%1</linearGradient>\n").arg(svgStops(sweep));
+    svg += QStringLiteral("<linearGradient id=\"seam\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\">%1</linearGradient>\n").arg(svgStops(seamColors));
+    svg += QStringLiteral("<linearGradient id=\"core\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"%1\"/><stop offset=\"1\" stop-color=\"#16121c\"/></linearGradient>\n").arg(Theme::hardware.name());
+    svg += QStringLiteral("<clipPath id=\"tile\"><path d=\"%1\"/></clipPath>\n").arg(tileD);
+    svg += QStringLiteral("<filter id=\"glow\" x=\"-50%\" y=\"-50%\" width=\"200%\" height=\"200%\"><feGaussianBlur stdDeviation=\"%1\"/></filter>\n").arg(0.025 * s);
+    svg += QStringLiteral("<filter id=\"seamGlow\" x=\"-50%\" y=\"-300%\" width=\"200%\" height=\"700%\"><feGaussianBlur stdDeviation=\"%1\"/></filter>\n").arg(0.015 * m);
+    svg += QStringLiteral("</defs>\n");
+    svg += QStringLiteral("<path d=\"%1\" fill=\"url(#body)\"/>\n").arg(tileD);
+    svg += QStringLiteral("<g clip-path=\"url(#tile)\"><rect x=\"0\" y=\"0\" width=\"512\" height=\"512\" fill=\"url(#wash)\" opacity=\"0.12\"/>\n");
+    svg += QStringLiteral("<path d=\"%1\" fill=\"%2\" opacity=\"0.5\" filter=\"url(#glow)\"/></g>\n")
+               .arg(svgPath(outerShape.path(outer)), Theme::magenta.name());
+    svg += QStringLiteral("<path d=\"%1\" fill=\"none\" stroke=\"#ffffff\" stroke-opacity=\"0.1\" stroke-width=\"3\"/>\n").arg(tileD);
+    svg += QStringLiteral("<path d=\"%1\" fill=\"url(#sweep)\"/>\n").arg(svgPath(outerShape.path(outer)));
+    svg += QStringLiteral("<path d=\"%1\" fill=\"url(#core)\"/>\n").arg(svgPath(innerShape.path(inner)));
+    const QString seamD = svgPath(RoundedRect::capsule(seam));
+    svg += QStringLiteral("<path d=\"%1\" fill=\"url(#seam)\" filter=\"url(#seamGlow)\"/>\n").arg(seamD);
+    svg += QStringLiteral("<path d=\"%1\" fill=\"url(#seam)\"/>\n").arg(seamD);
+    svg += QStringLiteral("</svg>\n");
+    return svg;
+}
+
+bool saveText(const QString& text, const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
 bool save(const QImage& img, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -163,5 +255,6 @@ int main(int argc, char** argv)
         const QString dir = QStringLiteral("icons/hicolor/%1x%1/apps/quillbay.png").arg(edge);
         ok = save(appIcon(edge), out.filePath(dir)) && ok;
     }
+    ok = saveText(appIconSvg(), out.filePath(QStringLiteral("icons/hicolor/scalable/apps/quillbay.svg"))) && ok;
     return ok ? 0 : 1;
 }
