@@ -192,7 +192,7 @@ void X11ColorSampler::show(Completion completion)
             return fail("an overlay could not be shown");
     }
 
-    const QPointF pointer = QCursor::pos();
+    const QPointF pointer = pointerPosition();
     SamplerOverlay* grabber = overlayAt(pointer);
     if (!grabber)
         grabber = session_->overlays.first();
@@ -217,6 +217,21 @@ void X11ColorSampler::show(Completion completion)
     qCInfo(lcSampler, "sampler shown on %d screen(s)", int(screens.size()));
 }
 
+QPointF X11ColorSampler::pointerPosition() const
+{
+    // QCursor::pos() is whole logical pixels, coarser than the server's on a scaled screen.
+    if (connection_ && connection_->isValid()) {
+        xcb_connection_t* c = connection_->connection();
+        if (auto* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr)) {
+            const QPointF native(r->root_x, r->root_y);
+            std::free(r);
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            return screen ? native / screen->devicePixelRatio() : native;
+        }
+    }
+    return QCursor::pos();
+}
+
 SamplerOverlay* X11ColorSampler::overlayAt(const QPointF& global) const
 {
     if (!session_)
@@ -228,10 +243,12 @@ SamplerOverlay* X11ColorSampler::overlayAt(const QPointF& global) const
     return nullptr;
 }
 
-void X11ColorSampler::moved(const QPointF& global)
+void X11ColorSampler::moved(const QPointF& reported)
 {
     if (!session_)
         return;
+    // Qt rounds event positions to whole logical pixels; the server knows the device pixel.
+    const QPointF global = connection_ && connection_->isValid() ? pointerPosition() : reported;
     SamplerOverlay* under = overlayAt(global);
     for (const auto& o : std::as_const(session_->overlays)) {
         if (!o)
@@ -249,7 +266,9 @@ void X11ColorSampler::pressed(Qt::MouseButton button, const QPointF& global)
         return;
     if (button == Qt::LeftButton) {
         moved(global);
-        if (SamplerOverlay* o = overlayAt(global)) {
+        for (const auto& o : std::as_const(session_->overlays)) {
+            if (!o || !o->hotspot())
+                continue;
             const QPoint p = *o->hotspot();
             if (o->shot().rect().contains(p)) {
                 const QRgb c = o->shot().pixel(p);

@@ -81,6 +81,7 @@ private:
     void finish(std::optional<Color> color);
     void moveHotspot(SamplerOverlay* overlay, QPoint device);
     bool inputIsFree();
+    QPointF pointerPosition() const;
     SamplerOverlay* overlayAt(const QPointF& global) const;
     static void answer(Completion completion, std::optional<Color> color);
 
