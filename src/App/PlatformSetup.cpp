@@ -79,12 +79,8 @@ void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
 {
     steps.startPanel = [] { NotchController::shared().start(); };
     steps.startShortcuts = [] {
-        ShortcutService& shortcuts = ShortcutService::shared();
-        // The color hot key has opened the panel on the color tool; the picked colour lands in the
-        // recents by itself, so the answer is not needed here.
-        QObject::connect(&shortcuts, &ShortcutService::pickColorRequested, &ColorService::shared(),
-                         [] { ColorService::shared().sample(nullptr); });
-        shortcuts.start();
+        ColorService::shared().followHotKey(ShortcutService::shared());
+        ShortcutService::shared().start();
     };
     steps.startClipboard = [] { ClipboardService::shared().start(); };
     // The emptied history must be on disk before the process ends; flushWrites waits for it.

@@ -4,6 +4,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/Facility.h"
 #include "Services/PanelControl.h"
+#include "Services/ShortcutService.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -124,6 +125,11 @@ void ColorService::toggleFavorite(const SampledColor& color)
     }
     setFavorites(std::move(list));
     persist();
+}
+
+void ColorService::followHotKey(ShortcutService& shortcuts)
+{
+    connect(&shortcuts, &ShortcutService::pickColorRequested, this, [this] { sample(nullptr); });
 }
 
 bool ColorService::isFavorite(const SampledColor& color) const

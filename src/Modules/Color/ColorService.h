@@ -11,6 +11,7 @@
 class ColorSampler;
 class Defaults;
 class PanelControl;
+class ShortcutService;
 
 // The colour sampler's service: runs the desktop's sampler (one at a time) while holding the panel
 // open, keeps the recent colours (newest first, 18) and the favourites (newest first, 24 as written),
@@ -50,6 +51,10 @@ public:
     // Out of the favourites when there, else first in them (a 25th drops the single last one).
     void toggleFavorite(const SampledColor& color);
     bool isFavorite(const SampledColor& color) const;
+
+    // The color hot key, once it has put the color tool up, starts a sampling; the colour lands in the
+    // recents by itself.
+    void followHotKey(ShortcutService& shortcuts);
 
 Q_SIGNALS:
     void recentsChanged();
