@@ -9,7 +9,6 @@
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
-#include "Platform/Linux/QtPasteboard.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
 #include "Platform/X11/X11ColorSampler.h"
@@ -17,6 +16,7 @@
 #include "Platform/X11/X11Focus.h"
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
+#include "Platform/X11/X11Pasteboard.h"
 #include "Modules/Color/ColorService.h"
 #include "Services/ClipboardService.h"
 #include "Services/ShortcutService.h"
@@ -36,7 +36,7 @@ struct PlatformSetup::Backends {
     QtBeep beep;
     QtNetwork network{clock};
     X11HotKeys hotKeys{X11Connection::shared()};
-    QtPasteboard pasteboard;
+    X11Pasteboard pasteboard{background};
     PortalAppearance appearance;
     X11ColorSampler colorSampler{X11Connection::shared()};
     // Screens, pointer and drag watching, the active window and the panel window's shapes.

@@ -24,8 +24,9 @@ public:
 
     using QObject::QObject;
 
-    // Takes the combination system-wide under `id` (replacing what `id` held). False when another
-    // program holds it, when another id of ours already has it, or when the key has no position on
+    // Takes the combination system-wide under `id` (replacing what `id` held), also with the lock keys
+    // on, as far as other programs leave those variants free. False when another program holds the
+    // combination itself, when another id of ours already has it, or when the key has no position on
     // this keyboard; nothing stays taken then.
     virtual bool registerKey(quint32 id, quint32 keyCode, quint32 carbonModifiers) = 0;
     virtual void unregisterKey(quint32 id) = 0;

@@ -113,15 +113,17 @@ void ClipboardService::start()
 void ClipboardService::stop()
 {
     timer_.cancel();
+    cancelRead();
 }
 
 void ClipboardService::poll()
 {
-    if (pasteboard_.changeCount() == lastChangeCount_)
+    // One read at a time: a change made meanwhile is seen by the first poll after it ends.
+    if (reading_ || pasteboard_.changeCount() == lastChangeCount_)
         return;
     // From here on this change is consumed, captured or not.
     lastChangeCount_ = pasteboard_.changeCount();
-    if (!settings_.clipboardEnabled() || isConcealed())
+    if (!settings_.clipboardEnabled())
         return;
     const auto app = activeApplication_.frontmost();
     if (app && !app->identifier.isEmpty() && settings_.excludedApps().contains(app->identifier))
@@ -129,28 +131,55 @@ void ClipboardService::poll()
     std::optional<QString> appName;
     if (app && !app->name.isEmpty())
         appName = app->name;
-    if (auto entry = capture(appName))
-        insert(std::move(*entry));
+
+    // The worker gets values only; the entry comes back here, where the history lives.
+    auto result = std::make_shared<std::optional<ClipItem>>();
+    const bool ignoreConcealed = settings_.ignoreConcealed();
+    const double date = ClipItem::referenceSeconds(clock_.wallNow());
+    const quint64 generation = ++readGeneration_;
+    reading_ = true;
+    pasteboard_.read(
+        [result, ignoreConcealed, date, appName](PasteboardReader& reader) {
+            if (ignoreConcealed && isConcealed(reader.types()))
+                return;
+            auto entry = capture(reader, date, appName);
+            // A copy that could not be read whole is not captured at all.
+            if (!reader.failed())
+                *result = std::move(entry);
+        },
+        this,
+        [this, result, generation] {
+            // A read that stop() or a write-back of ours overtook is dropped.
+            if (generation != readGeneration_)
+                return;
+            reading_ = false;
+            if (*result)
+                insert(std::move(**result));
+        });
 }
 
-bool ClipboardService::isConcealed() const
+void ClipboardService::cancelRead()
 {
-    if (!settings_.ignoreConcealed())
-        return false;
-    const QStringList types = pasteboard_.types();
+    ++readGeneration_;
+    reading_ = false;
+}
+
+bool ClipboardService::isConcealed(const QStringList& types)
+{
     const QStringList& markers = concealedTypes();
     return std::any_of(types.begin(), types.end(), [&](const QString& t) { return markers.contains(t); });
 }
 
-std::optional<ClipItem> ClipboardService::capture(const std::optional<QString>& appName) const
+std::optional<ClipItem> ClipboardService::capture(PasteboardReader& reader, double date,
+                                                  const std::optional<QString>& appName)
 {
     ClipItem entry;
     entry.id = QUuid::createUuid();
-    entry.date = ClipItem::referenceSeconds(clock_.wallNow());
+    entry.date = date;
     entry.appName = appName;
 
     QStringList paths;
-    for (const QUrl& url : pasteboard_.fileURLs()) {
+    for (const QUrl& url : reader.fileURLs()) {
         if (url.isLocalFile())
             paths.append(url.toLocalFile());
     }
@@ -161,8 +190,7 @@ std::optional<ClipItem> ClipboardService::capture(const std::optional<QString>& 
     }
 
     for (const char* type : {Pasteboard::png, Pasteboard::tiff}) {
-        auto bytes = pasteboard_.data(QLatin1String(type));
-        if (bytes && bytes->size() <= kImageLimit) {
+        if (auto bytes = reader.data(QLatin1String(type), kImageLimit)) {
             entry.kind = ClipItem::Kind::image;
             entry.imageData = std::move(*bytes);
             entry.imageType = QLatin1String(type);
@@ -170,7 +198,7 @@ std::optional<ClipItem> ClipboardService::capture(const std::optional<QString>& 
         }
     }
 
-    const auto text = pasteboard_.string();
+    const auto text = reader.string();
     if (!text)
         return std::nullopt;
     const QString trimmed = text->trimmed();
@@ -247,6 +275,8 @@ void ClipboardService::deleteItem(const ClipItem& item)
 
 void ClipboardService::copy(const ClipItem& item)
 {
+    // A read still under way may see this write: it is not a copy made elsewhere.
+    cancelRead();
     pasteboard_.clear();
     switch (item.kind) {
     case ClipItem::Kind::text:

@@ -10,12 +10,14 @@
 class ActiveApplication;
 class Background;
 class Pasteboard;
+class PasteboardReader;
 class SerialWriter;
 class SettingsStore;
 
-// The clipboard history: polls the pasteboard twice a second while started, turns each new copy into
-// an entry (newest first, with pins and a length limit), rewrites the history file after every change
-// through a serial background writer, and writes a chosen entry back. Main thread only.
+// The clipboard history: polls the pasteboard's change count twice a second while started, has each
+// new copy read (off the main thread, where the backend allows) and turns it into an entry (newest
+// first, with pins and a length limit), rewrites the history file after every change through a serial
+// background writer, and writes a chosen entry back. Main thread only.
 class ClipboardService final : public QObject {
     Q_OBJECT
 
@@ -38,6 +40,8 @@ public:
 
     const QList<ClipItem>& items() const { return items_; }
     bool isPolling() const { return timer_.isActive(); }
+    // A change was seen and its contents are being read (off the main thread).
+    bool isReading() const { return reading_; }
     QString historyPath() const { return historyPath_; }
 
     // What is on the pasteboard when polling starts is never captured.
@@ -60,8 +64,11 @@ Q_SIGNALS:
 private:
     void setItems(QList<ClipItem> items);
     void poll();
-    bool isConcealed() const;
-    std::optional<ClipItem> capture(const std::optional<QString>& appName) const;
+    void cancelRead();
+    // These two run where the pasteboard reads, possibly a worker: they touch no member.
+    static bool isConcealed(const QStringList& types);
+    static std::optional<ClipItem> capture(PasteboardReader& reader, double date,
+                                           const std::optional<QString>& appName);
     void insert(ClipItem entry);
     QList<ClipItem> trimmed(QList<ClipItem> items) const;
     void save();
@@ -76,4 +83,6 @@ private:
     QList<ClipItem> items_;
     TaskHandle timer_;
     qint64 lastChangeCount_ = 0;
+    bool reading_ = false;
+    quint64 readGeneration_ = 0;
 };

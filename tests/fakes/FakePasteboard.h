@@ -3,6 +3,9 @@
 #include "Platform/Pasteboard.h"
 
 #include <QMap>
+#include <QPointer>
+
+#include <deque>
 
 // A pasteboard in memory. copy() is another application's copy: it replaces the contents and moves
 // the count. Our own writes replace the contents and move the count once, as the real one does.
@@ -26,38 +29,32 @@ public:
     }
 
     qint64 changeCount() const override { return count; }
-    QStringList types() const override
+
+    // Reads run at once, on the caller's thread, with `done` right after; while `holdReads` is set
+    // they wait for finishReads(), as a slow owner would make them. `readsFail` makes every read
+    // end failed after whatever it got.
+    void read(ReadWork work, QObject* receiver, std::function<void()> done) override
     {
-        ++contentReads;
-        QStringList t;
-        if (contents.string)
-            t.append(QStringLiteral("text/plain"));
-        if (!contents.files.isEmpty())
-            t.append(QStringLiteral("text/uri-list"));
-        t += contents.data.keys();
-        return t + contents.extraTypes;
+        held_.push_back({std::move(work), QPointer<QObject>(receiver), std::move(done)});
+        ++readsStarted;
+        if (!holdReads)
+            finishReads();
     }
-    QList<QUrl> fileURLs() const override
+    int finishReads()
     {
-        ++contentReads;
-        QList<QUrl> local;
-        for (const QUrl& u : contents.files) {
-            if (u.isLocalFile())
-                local.append(u);
+        int n = 0;
+        while (!held_.empty()) {
+            Held h = std::move(held_.front());
+            held_.pop_front();
+            Reader reader(*this);
+            h.work(reader);
+            if (h.receiver)
+                h.done();
+            ++n;
         }
-        return local;
+        return n;
     }
-    std::optional<QByteArray> data(const QString& type) const override
-    {
-        ++contentReads;
-        const auto it = contents.data.find(type);
-        return it == contents.data.end() ? std::nullopt : std::optional<QByteArray>(*it);
-    }
-    std::optional<QString> string() const override
-    {
-        ++contentReads;
-        return contents.string;
-    }
+    int heldReads() const { return static_cast<int>(held_.size()); }
 
     void clear() override { own({}); }
     void writeString(const QString& text) override { own({.string = text}); }
@@ -67,13 +64,67 @@ public:
     Contents contents;
     qint64 count = 0;
     int ownWrites = 0; // clear() included
-    mutable int contentReads = 0;
+    int contentReads = 0; // calls on a reader
+    int readsStarted = 0;
+    bool holdReads = false;
+    bool readsFail = false;
 
 private:
+    class Reader final : public PasteboardReader {
+    public:
+        explicit Reader(FakePasteboard& p) : p_(p) {}
+        QStringList types() override
+        {
+            ++p_.contentReads;
+            const Contents& c = p_.contents;
+            QStringList t;
+            if (c.string)
+                t.append(QStringLiteral("text/plain"));
+            if (!c.files.isEmpty())
+                t.append(QStringLiteral("text/uri-list"));
+            t += c.data.keys();
+            return t + c.extraTypes;
+        }
+        QList<QUrl> fileURLs() override
+        {
+            ++p_.contentReads;
+            QList<QUrl> local;
+            for (const QUrl& u : p_.contents.files) {
+                if (u.isLocalFile())
+                    local.append(u);
+            }
+            return local;
+        }
+        std::optional<QByteArray> data(const QString& type, qsizetype maxBytes) override
+        {
+            ++p_.contentReads;
+            const auto it = p_.contents.data.find(type);
+            if (it == p_.contents.data.end() || it->size() > maxBytes)
+                return std::nullopt;
+            return *it;
+        }
+        std::optional<QString> string() override
+        {
+            ++p_.contentReads;
+            return p_.contents.string;
+        }
+        bool failed() const override { return p_.readsFail; }
+
+    private:
+        FakePasteboard& p_;
+    };
+    struct Held {
+        ReadWork work;
+        QPointer<QObject> receiver;
+        std::function<void()> done;
+    };
+
     void own(Contents c)
     {
         contents = std::move(c);
         ++count;
         ++ownWrites;
     }
+
+    std::deque<Held> held_;
 };

@@ -189,8 +189,12 @@ TEST_F(ClipboardServiceTest, ConcealedCopiesAreSkippedOnlyWhileIgnoringThem)
             SCOPED_TRACE(marker.toStdString() + (ignore ? " ignored" : " kept"));
             service->clear(true);
             pasteboard.copyText(QStringLiteral("secret"), {marker});
+            const int reads = pasteboard.contentReads;
             tick();
             EXPECT_EQ(service->items().size(), ignore ? 0 : 1);
+            if (ignore) {
+                EXPECT_EQ(pasteboard.contentReads - reads, 1) << "only the types are read, never the secret";
+            }
         }
     }
     // A concealed copy is consumed: turning the rule off afterwards does not bring it in.
@@ -242,6 +246,70 @@ TEST_F(ClipboardServiceTest, DisabledWhilePollingConsumesCopies)
     EXPECT_TRUE(service->items().isEmpty());
     copyAndTick(QStringLiteral("after"));
     EXPECT_EQ(texts(), QStringList{"after"});
+}
+
+TEST_F(ClipboardServiceTest, ReadsRunOneAtATimeAndWhatOvertakesThemDropsTheirResult)
+{
+    service->start();
+    pasteboard.holdReads = true;
+    copyAndTick(QStringLiteral("first"));
+    EXPECT_TRUE(service->isReading());
+    const QDateTime seen = clock.wallNow();
+    // Copied while the first read is under way: no second read until it is done, then one more.
+    copyAndTick(QStringLiteral("second"));
+    EXPECT_EQ(pasteboard.heldReads(), 1);
+    EXPECT_EQ(pasteboard.finishReads(), 1);
+    EXPECT_FALSE(service->isReading());
+    ASSERT_EQ(texts(), QStringList{"second"}) << "a read sees the contents as they are when it runs";
+    EXPECT_EQ(service->items().first().dateTime(), seen) << "dated when the change was seen";
+    tick();
+    EXPECT_EQ(pasteboard.heldReads(), 1);
+    pasteboard.finishReads();
+    EXPECT_EQ(texts(), QStringList{"second"});
+
+    // What stops a read from counting: polling stopped, our own write-back, the service gone.
+    ClipItem ours;
+    ours.id = QUuid::createUuid();
+    ours.text = QStringLiteral("written back");
+    const std::function<void()> overtakers[] = {
+        [&] { service->stop(); },
+        [&] { service->copy(ours); },
+        [&] { service.reset(); },
+    };
+    for (const auto& overtake : overtakers) {
+        if (!service)
+            service = std::make_unique<ClipboardService>(settings, pasteboard, app, clock, background, path);
+        service->start();
+        copyAndTick(QStringLiteral("overtaken"));
+        ASSERT_EQ(pasteboard.heldReads(), 1);
+        overtake();
+        pasteboard.finishReads();
+        if (!service)
+            continue;
+        EXPECT_FALSE(service->isReading());
+        service->start();
+        tick();
+        EXPECT_EQ(pasteboard.heldReads(), 0) << "the change was consumed";
+        EXPECT_FALSE(texts().contains(QStringLiteral("overtaken")));
+        EXPECT_FALSE(texts().contains(QStringLiteral("written back")));
+    }
+}
+
+TEST_F(ClipboardServiceTest, ACopyThatCouldNotBeReadWholeIsNotCaptured)
+{
+    service->start();
+    pasteboard.readsFail = true;
+    pasteboard.copy({.data = {{"public.png", QByteArray("\x89PNG partial")}}});
+    tick();
+    copyAndTick(QStringLiteral("text from an owner that went away"));
+    EXPECT_TRUE(service->items().isEmpty());
+    EXPECT_EQ(writesSoFar(), 0);
+
+    pasteboard.readsFail = false;
+    tick();
+    EXPECT_TRUE(service->items().isEmpty()) << "the failed copies were consumed";
+    copyAndTick(QStringLiteral("readable"));
+    EXPECT_EQ(texts(), QStringList{"readable"});
 }
 
 TEST_F(ClipboardServiceTest, DuplicatesMoveToTheTopKeepingIdPinAndFirstApplication)

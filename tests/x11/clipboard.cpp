@@ -1,18 +1,23 @@
-// The real pasteboard on an X server, against xclip and a Qt owner of our own as the other program.
+// The real pasteboard on an X server, against xclip, a Qt owner of our own and owners that misbehave.
 #include "FakeActiveApplication.h"
 #include "FakeBackground.h"
 #include "FakeClock.h"
 #include "MemoryDefaults.h"
-#include "Platform/Linux/QtPasteboard.h"
+#include "Platform/Linux/ThreadPoolBackground.h"
+#include "Platform/X11/X11Pasteboard.h"
 #include "Services/ClipboardService.h"
 #include "Services/SettingsStore.h"
 #include "support/TestImages.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -66,15 +71,30 @@ protected:
         return run(QStringLiteral("xclip"), args);
     }
 
-    // A copy by another program shows up as a change of the count, and one poll later in the history.
+    // A copy by another program shows up as a change of the count, and once the read that the next
+    // poll starts is done, in the history.
     void captureAfter(qint64 before)
     {
         ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() != before; }));
+        pollOnce();
+    }
+    void pollOnce()
+    {
         clock.advance(ClipboardService::kPollInterval);
+        ASSERT_TRUE(waitUntil([&] { return !service.isReading(); }, 10000));
+    }
+
+    // Starts a helper owner and waits until the selection is its own.
+    void startOwner(QProcess& owner, const QString& helper, const QStringList& args)
+    {
+        owner.start(qEnvironmentVariable("QB_HELPERS") + QStringLiteral("/") + helper, args);
+        ASSERT_TRUE(owner.waitForReadyRead(10000)) << qPrintable(helper);
+        ASSERT_EQ(owner.readLine().trimmed(), "ready");
     }
 
     QTemporaryDir dir;
-    QtPasteboard pasteboard;
+    ThreadPoolBackground readers;
+    X11Pasteboard pasteboard{readers};
     MemoryDefaults defaults;
     SettingsStore settings{defaults};
     FakeActiveApplication app;
@@ -120,7 +140,7 @@ TEST_F(X11Clipboard, PrimarySelectionIsNeverCounted)
     xclipCopy(file("selected", "selected text"), {}, "primary");
     xclipCopy(file("copied", "copied text"));
     // Once the new text is readable, both owners' notices are in our queue, the primary one first.
-    ASSERT_TRUE(waitUntil([&] { return pasteboard.string() == QStringLiteral("copied text"); }));
+    ASSERT_TRUE(waitUntil([&] { return xclipPaste() == "copied text"; }));
     ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() != before; }));
     drainEvents();
     EXPECT_EQ(pasteboard.changeCount(), before + 1);
@@ -128,7 +148,6 @@ TEST_F(X11Clipboard, PrimarySelectionIsNeverCounted)
 
 TEST_F(X11Clipboard, OwnerOfferingSeveralTypes)
 {
-    const QString helper = qEnvironmentVariable("QB_HELPERS") + QStringLiteral("/qb-clipowner");
     struct Case {
         const char* name;
         QStringList types; // TYPE=FILE pairs
@@ -145,15 +164,17 @@ TEST_F(X11Clipboard, OwnerOfferingSeveralTypes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         service.clear(true);
+        // The count may move first for the previous owner's exit: the read it starts still finds
+        // this owner, asked with the server's time of now, which no owner takes for a stale request.
         const qint64 before = pasteboard.changeCount();
         QProcess owner;
-        owner.start(helper, c.types);
-        ASSERT_TRUE(owner.waitForReadyRead(10000));
-        EXPECT_EQ(owner.readLine().trimmed(), "ready");
+        startOwner(owner, QStringLiteral("qb-clipowner"), c.types);
         captureAfter(before);
-        EXPECT_EQ(service.items().size(), c.captured ? 1 : 0);
         if (c.captured) {
+            ASSERT_EQ(service.items().size(), 1);
             EXPECT_EQ(service.items().at(0).paths, (QStringList{"/tmp/g 1", "/tmp/g2"}));
+        } else {
+            EXPECT_TRUE(service.items().isEmpty());
         }
         owner.kill();
         owner.waitForFinished();
@@ -195,4 +216,100 @@ TEST_F(X11Clipboard, WriteBackIsReadableAndNotCapturedAgain)
     captureAfter(after);
     ASSERT_EQ(service.items().size(), 1);
     EXPECT_EQ(service.items().at(0).text, QStringLiteral("next foreign copy"));
+}
+
+TEST_F(X11Clipboard, LargeCopiesComeInPiecesUpToTheImageLimit)
+{
+    struct Case {
+        const char* name;
+        qsizetype bytes;
+        const char* target;
+        bool captured;
+    };
+    const Case cases[] = {
+        {"3 MiB image", 3 * 1024 * 1024, "image/png", true},
+        {"image at the limit", ClipboardService::kImageLimit, "image/png", true},
+        {"image over the limit", ClipboardService::kImageLimit + 1, "image/png", false},
+        {"20 MiB text", 20 * 1024 * 1024, "UTF8_STRING", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.clear(true);
+        QByteArray bytes(c.bytes, 'x');
+        for (qsizetype i = 0; i < bytes.size(); i += 4096)
+            bytes[i] = char('a' + (i / 4096) % 26);
+        const qint64 before = pasteboard.changeCount();
+        xclipCopy(file(QString::fromLatin1(c.name), bytes), QString::fromLatin1(c.target));
+        captureAfter(before);
+        if (!c.captured) {
+            EXPECT_TRUE(service.items().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(service.items().size(), 1);
+        const ClipItem& e = service.items().at(0);
+        if (e.kind == ClipItem::Kind::image)
+            EXPECT_TRUE(e.imageData == bytes);
+        else
+            EXPECT_TRUE(e.text == QString::fromLatin1(bytes));
+    }
+}
+
+TEST_F(X11Clipboard, AnOwnerThatNeverAnswersHoldsUpNothingAndTheNextCopyIsCaptured)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("silent")},
+        {QStringLiteral("targets-only"), QStringLiteral("image/png")},
+        {QStringLiteral("incr-stall"), QStringLiteral("image/png"), QStringLiteral("1000000")},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(u' ').toStdString());
+        service.clear(true);
+        QProcess owner;
+        qint64 before = pasteboard.changeCount();
+        startOwner(owner, QStringLiteral("qb-badowner"), args);
+        ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() != before; }));
+
+        // The longest the main thread went without running a timer, while the read ran its budget.
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceTick.restart());
+        });
+        ticker.start(2);
+        sinceTick.start();
+        pollOnce();
+        ticker.stop();
+        longest = std::max(longest, sinceTick.elapsed());
+        std::printf("[ stall    ] %s: longest main-thread stall %lld ms\n", qPrintable(args.first()),
+                    static_cast<long long>(longest));
+        // Qt's own read would block here for 5 s per request; ours never waits on the owner.
+        EXPECT_LT(longest, X11Pasteboard::kReadBudgetMs / 4);
+        EXPECT_TRUE(service.items().isEmpty());
+
+        before = pasteboard.changeCount();
+        xclipCopy(file("good", "a good copy"));
+        captureAfter(before);
+        ASSERT_EQ(service.items().size(), 1);
+        EXPECT_EQ(service.items().at(0).text, QStringLiteral("a good copy"));
+        owner.kill();
+        owner.waitForFinished();
+    }
+}
+
+TEST_F(X11Clipboard, AnOwnerDyingInTheMiddleOfATransferLeavesNothing)
+{
+    const qint64 before = pasteboard.changeCount();
+    QProcess owner;
+    startOwner(owner, QStringLiteral("qb-badowner"),
+               {QStringLiteral("incr-die"), QStringLiteral("image/png"), QStringLiteral("1000000")});
+    captureAfter(before);
+    ASSERT_TRUE(waitUntil([&] { return owner.state() == QProcess::NotRunning; }, 10000))
+        << "the owner should have gone after the first chunk";
+    // Its exit moves the count once more: the read that follows finds no owner at all.
+    pollOnce();
+    EXPECT_TRUE(service.items().isEmpty());
+    background.runPending();
+    EXPECT_EQ(background.writesDone(service.historyPath()), 0);
 }

@@ -175,6 +175,25 @@ TEST_F(X11HotKeysTest, CombinationHeldByAnotherProgramIsRefusedAndNothingStaysTa
     EXPECT_TRUE(OtherClient().grab(v, kSuperShift | numLock));
 }
 
+TEST_F(X11HotKeysTest, ALockVariantHeldElsewhereLeavesThePlainCombinationWorking)
+{
+    const xcb_keycode_t v = *keys->keycode(kV);
+    const uint16_t numLock = keys->numLockMask();
+    OtherClient capsHolder;
+    ASSERT_TRUE(capsHolder.grab(v, kSuperShift | XCB_MOD_MASK_LOCK));
+    ASSERT_TRUE(keys->registerKey(2, kV, kCommandShift));
+    // Every variant that was free is ours.
+    EXPECT_FALSE(OtherClient().grab(v, kSuperShift));
+    EXPECT_FALSE(OtherClient().grab(v, kSuperShift | numLock));
+    EXPECT_FALSE(OtherClient().grab(v, kSuperShift | numLock | XCB_MOD_MASK_LOCK));
+
+    xdotool({QStringLiteral("key"), QStringLiteral("super+shift+v")});
+    EXPECT_TRUE(waitUntil([&] { return firedCount(2) == 1; }));
+
+    keys->unregisterKey(2);
+    EXPECT_TRUE(OtherClient().grab(v, kSuperShift));
+}
+
 TEST_F(X11HotKeysTest, SuspendingLetsEveryCombinationGoUntilResumed)
 {
     const xcb_keycode_t c = *keys->keycode(kC);

@@ -1,24 +1,15 @@
 #include "Platform/Linux/QtPasteboard.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
 constexpr auto kUriList = "text/uri-list";
 constexpr auto kGnomeFiles = "x-special/gnome-copied-files";
-
-// Targets every X11 owner answers, and Qt's internal image format: none of them says what was copied.
-bool isPseudoType(const QString& format)
-{
-    static const QStringList pseudo{
-        QStringLiteral("TARGETS"),   QStringLiteral("MULTIPLE"),
-        QStringLiteral("TIMESTAMP"), QStringLiteral("SAVE_TARGETS"),
-        QStringLiteral("application/x-qt-image"),
-    };
-    return pseudo.contains(format);
-}
 
 const QMimeData* contents()
 {
@@ -33,6 +24,16 @@ QtPasteboard::QtPasteboard(QObject* parent) : QObject(parent)
         if (mode == QClipboard::Clipboard && !writing_)
             ++changeCount_;
     });
+}
+
+bool QtPasteboard::isPseudoType(const QString& format)
+{
+    static const QStringList pseudo{
+        QStringLiteral("TARGETS"),   QStringLiteral("MULTIPLE"),
+        QStringLiteral("TIMESTAMP"), QStringLiteral("SAVE_TARGETS"),
+        QStringLiteral("application/x-qt-image"),
+    };
+    return pseudo.contains(format);
 }
 
 QString QtPasteboard::mimeType(const QString& type)
@@ -58,46 +59,72 @@ QList<QUrl> QtPasteboard::localFileURLs(const QByteArray& body)
     return urls;
 }
 
-QStringList QtPasteboard::types() const
-{
-    const QMimeData* md = contents();
-    if (!md)
-        return {};
-    QStringList out = md->formats();
-    out.removeIf(isPseudoType);
-    return out;
-}
+namespace {
 
-QList<QUrl> QtPasteboard::fileURLs() const
-{
-    const QMimeData* md = contents();
-    if (!md)
-        return {};
-    const QStringList formats = md->formats();
-    QList<QUrl> urls;
-    if (formats.contains(QLatin1String(kUriList)))
-        urls = localFileURLs(md->data(QLatin1String(kUriList)));
-    if (urls.isEmpty() && formats.contains(QLatin1String(kGnomeFiles)))
-        urls = localFileURLs(md->data(QLatin1String(kGnomeFiles)));
-    return urls;
-}
+// The Qt-only reader: QClipboard lives on the main thread, so this one reads there, the way Qt does.
+class QtClipboardReader final : public PasteboardReader {
+public:
+    QStringList types() override
+    {
+        const QMimeData* md = contents();
+        if (!md)
+            return {};
+        QStringList out = md->formats();
+        out.removeIf(&QtPasteboard::isPseudoType);
+        return out;
+    }
 
-std::optional<QByteArray> QtPasteboard::data(const QString& type) const
-{
-    const QMimeData* md = contents();
-    const QString mime = mimeType(type);
-    // Asking for a format the owner does not list would let Qt convert another image into it.
-    if (!md || !md->formats().contains(mime))
-        return std::nullopt;
-    return md->data(mime);
-}
+    QList<QUrl> fileURLs() override
+    {
+        const QMimeData* md = contents();
+        if (!md)
+            return {};
+        const QStringList formats = md->formats();
+        QList<QUrl> urls;
+        if (formats.contains(QLatin1String(kUriList)))
+            urls = QtPasteboard::localFileURLs(md->data(QLatin1String(kUriList)));
+        if (urls.isEmpty() && formats.contains(QLatin1String(kGnomeFiles)))
+            urls = QtPasteboard::localFileURLs(md->data(QLatin1String(kGnomeFiles)));
+        return urls;
+    }
 
-std::optional<QString> QtPasteboard::string() const
+    std::optional<QByteArray> data(const QString& type, qsizetype maxBytes) override
+    {
+        const QMimeData* md = contents();
+        const QString mime = QtPasteboard::mimeType(type);
+        // Asking for a format the owner does not list would let Qt convert another image into it.
+        if (!md || !md->formats().contains(mime))
+            return std::nullopt;
+        QByteArray bytes = md->data(mime);
+        if (bytes.size() > maxBytes)
+            return std::nullopt;
+        return bytes;
+    }
+
+    std::optional<QString> string() override
+    {
+        const QMimeData* md = contents();
+        if (!md || !md->hasText())
+            return std::nullopt;
+        return md->text();
+    }
+
+    bool failed() const override { return false; }
+};
+
+} // namespace
+
+void QtPasteboard::read(ReadWork work, QObject* receiver, std::function<void()> done)
 {
-    const QMimeData* md = contents();
-    if (!md || !md->hasText())
-        return std::nullopt;
-    return md->text();
+    QtClipboardReader reader;
+    work(reader);
+    // Always later, as from a worker: callers see one order whichever backend runs.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [receiver = QPointer<QObject>(receiver), done = std::move(done)] {
+            if (receiver)
+                done();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtPasteboard::replace(QMimeData* newContents)

@@ -6,20 +6,19 @@
 
 class QMimeData;
 
-// The X11 CLIPBOARD selection through QClipboard. PRIMARY is never read or counted: it changes with
-// every text selection. The count moves on QClipboard::changed from other owners, and exactly once,
-// before the call returns, for each of our own writes.
-class QtPasteboard final : public QObject, public Pasteboard {
+// The X11 CLIPBOARD selection through QClipboard alone. PRIMARY is never read or counted: it changes
+// with every text selection. The count moves on QClipboard::changed from other owners, and exactly
+// once, before the call returns, for each of our own writes.
+class QtPasteboard : public QObject, public Pasteboard {
     Q_OBJECT
 
 public:
     explicit QtPasteboard(QObject* parent = nullptr);
 
     qint64 changeCount() const override { return changeCount_; }
-    QStringList types() const override;
-    QList<QUrl> fileURLs() const override;
-    std::optional<QByteArray> data(const QString& type) const override;
-    std::optional<QString> string() const override;
+    // Reads through QClipboard on the main thread, which blocks while the owner answers (up to Qt's
+    // own timeout); the X11 backend reads on a worker instead.
+    void read(ReadWork work, QObject* receiver, std::function<void()> done) override;
 
     void clear() override;
     void writeString(const QString& text) override;
@@ -28,6 +27,8 @@ public:
 
     // The MIME type behind a stored type name ("public.png" → "image/png"); others pass unchanged.
     static QString mimeType(const QString& type);
+    // Targets every X11 owner answers, and Qt's internal image format: none of them says what was copied.
+    static bool isPseudoType(const QString& format);
     // Local file URLs from a text/uri-list or x-special/gnome-copied-files body; other lines are skipped.
     static QList<QUrl> localFileURLs(const QByteArray& body);
 

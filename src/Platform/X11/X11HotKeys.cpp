@@ -3,6 +3,9 @@
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/XcbXkb.h"
 
+#include <QLoggingCategory>
+#include <QStringList>
+
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -10,6 +13,8 @@
 #include <cstdlib>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcHotKeys, "quillbay.hotkeys")
 
 struct KeyPosition {
     quint32 keyCode;
@@ -250,24 +255,63 @@ std::vector<uint16_t> X11HotKeys::variants(uint16_t modifiers, uint16_t numLock)
     return v;
 }
 
+QString X11HotKeys::describe(xcb_keycode_t keycode, uint16_t modifiers) const
+{
+    QStringList parts;
+    if (modifiers & XCB_MOD_MASK_CONTROL)
+        parts << QStringLiteral("Control");
+    if (modifiers & XCB_MOD_MASK_1)
+        parts << QStringLiteral("Alt");
+    if (modifiers & XCB_MOD_MASK_4)
+        parts << QStringLiteral("Super");
+    if (modifiers & XCB_MOD_MASK_SHIFT)
+        parts << QStringLiteral("Shift");
+    if (modifiers & kLockMask)
+        parts << QStringLiteral("CapsLock");
+    if (numLock_ && (modifiers & numLock_))
+        parts << QStringLiteral("NumLock");
+    char name[64] = {};
+    const xkb_keysym_t sym = keymap_ ? plainSym(keymap_.get(), keycode, namingLayout()) : XKB_KEY_NoSymbol;
+    QString key;
+    if (sym != XKB_KEY_NoSymbol && xkb_keysym_get_name(sym, name, sizeof name) > 0)
+        key = QString::fromLatin1(name);
+    else
+        key = QStringLiteral("keycode ") + QString::number(keycode);
+    parts << (key.size() == 1 ? key.toUpper() : key);
+    return parts.join(u'+');
+}
+
 bool X11HotKeys::grab(xcb_keycode_t keycode, uint16_t modifiers)
 {
     xcb_connection_t* c = connection_->connection();
+    const std::vector<uint16_t> wanted = variants(modifiers, numLock_);
     std::vector<xcb_void_cookie_t> cookies;
-    for (uint16_t mods : variants(modifiers, numLock_))
+    for (uint16_t mods : wanted)
         cookies.push_back(xcb_grab_key_checked(c, 0, connection_->root(), mods, keycode, XCB_GRAB_MODE_ASYNC,
                                                XCB_GRAB_MODE_ASYNC));
-    bool ok = true;
-    for (xcb_void_cookie_t cookie : cookies) {
+    std::vector<uint16_t> refused;
+    for (size_t i = 0; i < cookies.size(); ++i) {
         // BadAccess: another client holds this variant.
-        if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
-            ok = false;
+        if (xcb_generic_error_t* error = xcb_request_check(c, cookies[i])) {
+            refused.push_back(wanted[i]);
             std::free(error);
         }
     }
-    if (!ok)
+    if (refused.empty())
+        return true;
+    if (refused.front() == modifiers) {
         ungrab(keycode, modifiers, numLock_); // releases only the variants we did get
-    return ok;
+        qCWarning(lcHotKeys, "%s is held by another program: that hot key is not registered.",
+                  qPrintable(describe(keycode, modifiers)));
+        return false;
+    }
+    // The plain combination is ours; with a lock on, the press goes to the program holding that variant.
+    QStringList lost;
+    for (uint16_t mods : refused)
+        lost << describe(keycode, mods);
+    qCWarning(lcHotKeys, "%s is registered, but another program holds %s: with that lock on, the press goes there.",
+              qPrintable(describe(keycode, modifiers)), qPrintable(lost.join(QStringLiteral(", "))));
+    return true;
 }
 
 void X11HotKeys::ungrab(xcb_keycode_t keycode, uint16_t modifiers, uint16_t numLock)
@@ -283,12 +327,17 @@ bool X11HotKeys::registerKey(quint32 id, quint32 keyCode, quint32 carbonModifier
     if (!connection_)
         return false;
     const std::optional<xcb_keycode_t> key = keycode(keyCode);
-    if (!key)
+    if (!key) {
+        qCInfo(lcHotKeys, "Hot key %u is not registered: virtual key %u has no position on this keyboard.", id,
+               keyCode);
         return false;
+    }
     const uint16_t mods = xModifiers(carbonModifiers);
     for (const auto& [other, r] : registrations_) {
-        if (r.keycode == *key && r.modifiers == mods)
+        if (r.keycode == *key && r.modifiers == mods) {
+            qCInfo(lcHotKeys, "%s is already the hot key of another action.", qPrintable(describe(*key, mods)));
             return false;
+        }
     }
     // While suspended the grab only checks that nobody else holds the keys; resuming takes them.
     if (!grab(*key, mods))

@@ -65,7 +65,11 @@ private:
     uint16_t findNumLock() const;
     uint32_t namingLayout() const;
     std::vector<uint16_t> variants(uint16_t modifiers, uint16_t numLock) const;
+    // Takes every lock variant that can be had; false (and nothing kept) only when the plain
+    // combination is held by another program. Refused variants are logged.
     bool grab(xcb_keycode_t keycode, uint16_t modifiers);
+    // "Super+Shift+V" in the naming layout, for the log.
+    QString describe(xcb_keycode_t keycode, uint16_t modifiers) const;
     void ungrab(xcb_keycode_t keycode, uint16_t modifiers, uint16_t numLock);
 
     QPointer<X11Connection> connection_;
