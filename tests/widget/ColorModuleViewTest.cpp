@@ -56,6 +56,18 @@ protected:
         return out;
     }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // Whether the row's glyph, at its trailing end, is the green check mark.
+    bool showsCheckMark(const QString& label)
+    {
+        const QImage image = view->valueRow(label)->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() - 24; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 128 && c.green() > c.red() + 60 && c.green() > c.blue() + 60)
+                    return true;
+            }
+        return false;
+    }
 
     FakeClock clock;
     Platform::ScopedInstall<Clock> installClock{&clock};
@@ -135,6 +147,8 @@ TEST_F(ColorModuleViewTest, CopyRowsWriteThePasteboardAndShowTheCheckMarkFor1_4S
     click(v.valueRow(QStringLiteral("HEX")));
     EXPECT_EQ(pasteboard.contents.string, QStringLiteral("#336699"));
     EXPECT_EQ(v.copied(), QStringLiteral("HEX"));
+    EXPECT_TRUE(showsCheckMark(QStringLiteral("HEX")));
+    EXPECT_FALSE(showsCheckMark(QStringLiteral("RGB")));
     EXPECT_EQ(haptics.count, hapticsBefore + 1);
 
     // Another row within 1.4 s takes the mark; the first task then changes nothing.
@@ -145,6 +159,7 @@ TEST_F(ColorModuleViewTest, CopyRowsWriteThePasteboardAndShowTheCheckMarkFor1_4S
     EXPECT_EQ(v.copied(), QStringLiteral("RGB"));
     clock.advance(1.0);
     EXPECT_EQ(v.copied(), std::nullopt);
+    EXPECT_FALSE(showsCheckMark(QStringLiteral("RGB")));
 
     // The same row again does not extend the first mark.
     v.copy(QStringLiteral("HSL"));

@@ -201,7 +201,8 @@ private:
     QString title_;
 };
 
-ButtonLabel valueLabel(const QString& label, const QString& value, bool emphasized, bool copied)
+ButtonLabel valueLabel(const QString& label, const QString& value, bool emphasized,
+                       const std::shared_ptr<ColorModuleView::GlyphSwap>& glyph)
 {
     const QFont valueFont = emphasized ? Theme::Font::monoLarge() : Theme::Font::mono();
     const double height = std::ceil(std::max({QFontMetricsF(valueFont).height(),
@@ -216,14 +217,26 @@ ButtonLabel valueLabel(const QString& label, const QString& value, bool emphasiz
                 p.setFont(valueFont);
                 p.setPen(Palette::tone(Palette::Tone::strong, scheme));
                 const double x = r.left() + kRowLabelWidth + kRowSpacing;
-                const double glyph = Symbols::boxSize(kCopyGlyph);
-                p.drawText(QRectF(x, r.top(), r.right() - x - glyph - 6 - kRowSpacing, r.height()),
+                const double box = Symbols::boxSize(kCopyGlyph);
+                p.drawText(QRectF(x, r.top(), r.right() - x - box - 6 - kRowSpacing, r.height()),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value);
-                const QColor tint = copied ? Palette::semantic(Palette::Semantic::green, scheme)
-                                           : Palette::tone(Palette::Tone::faint, scheme);
-                Symbols::draw(p, QPointF(r.right() - glyph / 2, r.center().y()),
-                              copied ? QStringLiteral("checkmark") : QStringLiteral("square.on.square"), kCopyGlyph,
-                              QFont::DemiBold, tint);
+                // The glyph is replaced with a quick shrink-and-fade of the old one into the new one.
+                const QPointF centre(r.right() - box / 2, r.center().y());
+                const double amount = std::clamp(glyph->amount.value(), 0.0, 1.0);
+                for (const bool copied : {!glyph->copied, glyph->copied}) {
+                    const double shown = copied == glyph->copied ? amount : 1 - amount;
+                    if (shown <= 0.01)
+                        continue;
+                    const QColor tint = copied ? Palette::semantic(Palette::Semantic::green, scheme)
+                                               : Palette::tone(Palette::Tone::faint, scheme);
+                    p.save();
+                    p.setOpacity(shown);
+                    p.translate(centre);
+                    p.scale(0.6 + 0.4 * shown, 0.6 + 0.4 * shown);
+                    Symbols::draw(p, QPointF(), copied ? QStringLiteral("checkmark") : QStringLiteral("square.on.square"),
+                                  kCopyGlyph, QFont::DemiBold, tint);
+                    p.restore();
+                }
                 p.restore();
             }};
 }
@@ -260,6 +273,9 @@ ColorModuleView::ColorModuleView(std::function<void()> onBack, ColorService& ser
     for (const QString& label : rowLabels()) {
         auto* row = new SoftButton(SoftButtonStyle{7, QMarginsF(7, 4, 7, 4)}, ButtonLabel(), readout_);
         row->setObjectName(label);
+        auto glyph = std::make_shared<GlyphSwap>();
+        glyph->amount.setOnChange([row] { row->update(); });
+        glyphs_.push_back(std::move(glyph));
         connect(row, &QAbstractButton::clicked, this, [this, label] { copy(label); });
         rows_.append(row);
     }
@@ -470,7 +486,13 @@ void ColorModuleView::updateRows()
 {
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const QString& label = rowLabels()[i];
-        rows_[i]->setLabel(valueLabel(label, valueOf(label), i == 0, copied_ == label));
+        const std::shared_ptr<GlyphSwap>& glyph = glyphs_[size_t(i)];
+        if (glyph->copied != (copied_ == label)) {
+            glyph->copied = copied_ == label;
+            glyph->amount.jumpTo(0);
+            glyph->amount.animateTo(1, Motion::quick());
+        }
+        rows_[i]->setLabel(valueLabel(label, valueOf(label), i == 0, glyph));
     }
 }
 

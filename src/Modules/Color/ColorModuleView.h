@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AnimatedValue.h"
 #include "Modules/Color/SampledColor.h"
 #include "Platform/Clock.h"
 
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -68,6 +70,12 @@ public:
 
     static constexpr double kCheckMarkSeconds = 1.4;
 
+    // A value row's copy glyph: whether it shows the check mark, and how far the swap to it has come.
+    struct GlyphSwap {
+        bool copied = false;
+        Animated<double> amount{1};
+    };
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -102,6 +110,7 @@ private:
     QWidget* readout_;
     BigSwatch* bigSwatch_;
     QList<SoftButton*> rows_;
+    std::vector<std::shared_ptr<GlyphSwap>> glyphs_;
     FilledButton* readoutPick_;
     SoftButton* heart_;
     std::vector<std::unique_ptr<Shelf>> shelves_;
