@@ -1,11 +1,15 @@
 #include "App/PlatformSetup.h"
 
 #include "Notch/NotchController.h"
+#include "Onboarding/OnboardingWindowController.h"
+#include "Platform/Background.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
+#include "Platform/Linux/DesktopWorkspace.h"
 #include "Platform/Linux/JsonFileDefaults.h"
 #include "Platform/Linux/LinuxApplication.h"
 #include "Platform/Linux/PortalAppearance.h"
+#include "Platform/Linux/QtAlerts.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
@@ -17,9 +21,11 @@
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
 #include "Platform/X11/X11Pasteboard.h"
-#include "Modules/Color/ColorService.h"
-#include "Services/ClipboardService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
+#include "Services/SettingsStore.h"
 #include "Services/ShortcutService.h"
+#include "Services/UpdateService.h"
 
 #include <QCoreApplication>
 
@@ -39,6 +45,8 @@ struct PlatformSetup::Backends {
     X11Pasteboard pasteboard{background};
     PortalAppearance appearance;
     X11ColorSampler colorSampler{X11Connection::shared()};
+    DesktopWorkspace workspace;
+    QtAlerts alerts;
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
     X11PanelBackends panel;
 };
@@ -63,6 +71,8 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
     Platform::install<Pasteboard>(&backends_->pasteboard);
     Platform::install<Appearance>(&backends_->appearance);
     Platform::install<ColorSampler>(&backends_->colorSampler);
+    Platform::install<Workspace>(&backends_->workspace);
+    Platform::install<Alerts>(&backends_->alerts);
     backends_->panel.install();
     backends_->application.setFocusReturner([] {
         if (X11Focus* focus = X11Focus::shared())
@@ -75,14 +85,22 @@ PlatformSetup::~PlatformSetup()
     backends_->background.flushAll();
 }
 
-void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
+AppDelegate::Steps PlatformSetup::liveSteps()
 {
+    AppDelegate::Steps steps;
+    steps.settings = []() -> SettingsStore& { return SettingsStore::shared(); };
+    steps.showOnboarding = [] { OnboardingWindowController::shared().show(); };
+    steps.startUpdateChecks = [] { UpdateService::shared().startBackgroundChecks(); };
+    steps.flushWrites = [] { Background::shared().flushAll(); };
     steps.startPanel = [] { NotchController::shared().start(); };
     steps.startShortcuts = [] {
-        ColorService::shared().followHotKey(ShortcutService::shared());
-        ShortcutService::shared().start();
+        ShortcutService& shortcuts = ShortcutService::shared();
+        shortcuts.setToolAction([](ShortcutAction action, PanelControl& panel) {
+            ModuleDescriptor::performHotKey(action, panel, ModuleContext::shared());
+        });
+        shortcuts.start();
     };
-    steps.startClipboard = [] { ClipboardService::shared().start(); };
-    // The emptied history must be on disk before the process ends; flushWrites waits for it.
-    steps.clearClipboardForQuit = [] { ClipboardService::shared().clear(false); };
+    steps.startModules = [] { ModuleDescriptor::startAll(ModuleContext::shared()); };
+    steps.quitModules = [] { ModuleDescriptor::quitAll(ModuleContext::shared()); };
+    return steps;
 }

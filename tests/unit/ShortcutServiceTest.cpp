@@ -1,5 +1,11 @@
 #include "FakeHotKeys.h"
+#include "FakePlatform.h"
 #include "MemoryDefaults.h"
+#include "FakeColorSampler.h"
+#include "Modules/Color/ColorService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
+#include "Services/SettingsStore.h"
 #include "Platform/Facility.h"
 #include "Services/PanelControl.h"
 #include "Services/ShortcutService.h"
@@ -42,8 +48,14 @@ class ShortcutServiceTest : public ::testing::Test {
 protected:
     std::unique_ptr<ShortcutService> make()
     {
-        auto s = std::make_unique<ShortcutService>(defaults, keys, [this] { return &panel; });
-        QObject::connect(s.get(), &ShortcutService::pickColorRequested, [this] { log.append(QStringLiteral("sample")); });
+        modules.provide(&colors);
+        auto s = std::make_unique<ShortcutService>(
+            defaults, keys, [this] { return &panel; },
+            [this](ShortcutAction action, PanelControl& p) { ModuleDescriptor::performHotKey(action, p, modules); });
+        QObject::connect(s.get(), &ShortcutService::performed, [this](ShortcutAction a) {
+            if (a == ShortcutAction::pickColor)
+                log.append(QStringLiteral("sample"));
+        });
         return s;
     }
     void store(ShortcutAction action, const QVariant& value)
@@ -55,6 +67,12 @@ protected:
     FakeHotKeys keys;
     QStringList log;
     RecordingPanel panel{log};
+    SettingsStore settings{defaults};
+    FakeHaptics haptics;
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [this] { return &panel; }};
+    ModuleContext modules{settings, haptics};
 };
 
 TEST_F(ShortcutServiceTest, NothingStoredRegistersTheTwoDefaultsAndWritesNothing)
@@ -197,6 +215,8 @@ TEST_F(ShortcutServiceTest, PressesActOnThePanelAfterTheLoopTurns)
         drainEvents();
         EXPECT_EQ(log, c.calls) << "id " << c.id;
     }
+    // The color key's step started the sampler, once.
+    EXPECT_EQ(sampler.shows, 1);
 }
 
 TEST_F(ShortcutServiceTest, PressWithoutPanelOrAfterTheServiceIsGoneDoesNothing)

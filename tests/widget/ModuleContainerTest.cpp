@@ -1,16 +1,18 @@
 #include "Core/Motion.h"
 #include "FakeClock.h"
-#include "FakeColorSampler.h"
-#include "FakePasteboard.h"
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
-#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleBackControl.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleContainer.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
+#include "Modules/Color/ColorService.h"
+#include "Modules/ModuleContext.h"
 #include "Modules/ModuleHeightKey.h"
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
+#include "Notch/NotchModuleHost.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
@@ -34,9 +36,7 @@ protected:
     std::unique_ptr<ModuleContainer> open(VarekModule module)
     {
         vm.expand(module, false);
-        auto c = std::make_unique<ModuleContainer>(
-            module, vm,
-            ModuleContainer::Services{&settings, history.service.get(), &haptics, &colors, &pasteboard, &clock}, nullptr);
+        auto c = std::make_unique<ModuleContainer>(module, host, modules, nullptr);
         EffectiveScheme::setOverride(c.get(), ColorScheme::dark);
         c->resize(640, 352);
         c->show();
@@ -62,6 +62,15 @@ protected:
     FakeColorSampler sampler;
     ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
     FakePasteboard pasteboard;
+    NotchModuleHost host{vm};
+    ModuleContext modules = [this] {
+        ModuleContext m(settings, haptics);
+        m.provide(history.service.get());
+        m.provide(&colors);
+        m.provide<Pasteboard>(&pasteboard);
+        m.provide<Clock>(&clock);
+        return m;
+    }();
 };
 
 } // namespace

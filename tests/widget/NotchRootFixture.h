@@ -5,13 +5,14 @@
 
 #include "FakeAppearance.h"
 #include "FakeClock.h"
-#include "FakeColorSampler.h"
-#include "FakePasteboard.h"
 #include "FakeNetwork.h"
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
 #include "Modules/Color/ColorService.h"
+#include "Modules/ModuleContext.h"
 #include "Notch/NotchRootView.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/PanelControl.h"
@@ -54,10 +55,19 @@ struct NotchRootEnv {
           updates(settings, clock, network, QStringLiteral("1.0"), QUrl(QStringLiteral("https://updates.invalid"))),
           panel(log)
     {
-        hooks.assets = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("assets %1").arg(urls.size())); };
-        hooks.projects = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("projects %1").arg(urls.size())); };
-        hooks.imageInfo = [this](const QUrl& url) { log.append(QStringLiteral("imageInfo ") + url.fileName()); };
-        hooks.audioInfo = [this](const QUrl& url) { log.append(QStringLiteral("audioInfo ") + url.fileName()); };
+        hooks[VarekModule::assets] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("assets %1").arg(urls.size())); };
+        hooks[VarekModule::projects] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("projects %1").arg(urls.size())); };
+        // The inspectors get the first URL only: every name received is logged.
+        hooks[VarekModule::imageInfo] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("imageInfo ") + names(urls)); };
+        hooks[VarekModule::audioInfo] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("audioInfo ") + names(urls)); };
+    }
+
+    static QString names(const QList<QUrl>& urls)
+    {
+        QStringList out;
+        for (const QUrl& u : urls)
+            out.append(u.fileName());
+        return out.join(QLatin1Char(' '));
     }
 
     NotchRootView::Services services()
@@ -67,14 +77,11 @@ struct NotchRootEnv {
         s.updates = &updates;
         s.appearance = &appearance;
         s.panel = &panel;
-        s.dropHooks = &hooks;
+        s.dropReceivers = &hooks;
+        s.modules = &modules;
         s.showSettings = [this](SettingsSection section) { log.append(QStringLiteral("settings ") + section.rawValue()); };
         s.showOnboarding = [this] { log.append(QStringLiteral("onboarding")); };
         s.quit = [this] { log.append(QStringLiteral("quit")); };
-        s.modules.color = &colors;
-        s.modules.pasteboard = &pasteboard;
-        s.modules.clock = &clock;
-        s.modules.haptics = &haptics;
         return s;
     }
 
@@ -101,11 +108,18 @@ struct NotchRootEnv {
     UpdateService updates;
     QStringList log;
     RecordingPanel panel;
-    NotchDropDelegate::Hooks hooks;
+    NotchDropDelegate::Receivers hooks;
     MemoryDefaults colorDefaults;
     FakeColorSampler sampler;
     ColorService colors{colorDefaults, sampler, [this] { return &panel; }};
     FakePasteboard pasteboard;
+    ModuleContext modules = [this] {
+        ModuleContext m(settings, haptics);
+        m.provide(&colors);
+        m.provide<Pasteboard>(&pasteboard);
+        m.provide<Clock>(&clock);
+        return m;
+    }();
 
 private:
     std::unique_ptr<NotchRootView> root_;

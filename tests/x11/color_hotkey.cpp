@@ -2,6 +2,8 @@
 // the loupe; the pick (a click outside the panel) lands in the recents while the panel stays open and
 // gets the keyboard back.
 #include "Modules/Color/ColorService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Platform/X11/X11ColorSampler.h"
 #include "Platform/X11/X11HotKeys.h"
 #include "Services/ShortcutService.h"
@@ -58,7 +60,12 @@ TEST(ColorHotKey, OpensTheColorToolAndPicksWhileThePanelStaysOpen)
     ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; });
     X11ColorSampler sampler(X11Connection::shared());
     ColorService colors(defaults, sampler, [&] { return &p.controller; });
-    colors.followHotKey(shortcuts);
+    ModuleContext modules(p.settings, p.haptics);
+    modules.provide(&colors);
+    // What the program's start-up wires: a tool's hot key opens it and runs its step.
+    shortcuts.setToolAction([&](ShortcutAction action, PanelControl& panel) {
+        ModuleDescriptor::performHotKey(action, panel, modules);
+    });
     shortcuts.start();
     ASSERT_TRUE(shortcuts.isRegistered(ShortcutAction::pickColor));
 

@@ -2,9 +2,7 @@
 
 #include "Platform/ColorSampler.h"
 #include "Platform/Defaults.h"
-#include "Platform/Facility.h"
 #include "Services/PanelControl.h"
-#include "Services/ShortcutService.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -23,13 +21,6 @@ ColorService& ColorService::shared()
     static ColorService* service =
         new ColorService(Defaults::shared(), ColorSampler::shared(), [] { return PanelControl::shared(); });
     return *service;
-}
-
-ColorService* ColorService::sharedIfAvailable()
-{
-    if (!Platform::has<Defaults>() || !Platform::has<ColorSampler>())
-        return nullptr;
-    return &shared();
 }
 
 QList<SampledColor> ColorService::load(const QString& key) const
@@ -125,11 +116,6 @@ void ColorService::toggleFavorite(const SampledColor& color)
     }
     setFavorites(std::move(list));
     persist();
-}
-
-void ColorService::followHotKey(ShortcutService& shortcuts)
-{
-    connect(&shortcuts, &ShortcutService::pickColorRequested, this, [this] { sample(nullptr); });
 }
 
 bool ColorService::isFavorite(const SampledColor& color) const

@@ -11,7 +11,6 @@
 class ColorSampler;
 class Defaults;
 class PanelControl;
-class ShortcutService;
 
 // The colour sampler's service: runs the desktop's sampler (one at a time) while holding the panel
 // open, keeps the recent colours (newest first, 18) and the favourites (newest first, 24 as written),
@@ -34,9 +33,6 @@ public:
 
     // On the installed facilities, made on first use.
     static ColorService& shared();
-    // The shared service, or none where the program's facilities are not installed (tests that build
-    // their own services and draw a tool strip).
-    static ColorService* sharedIfAvailable();
 
     const QList<SampledColor>& recents() const { return recents_; }
     const QList<SampledColor>& favorites() const { return favorites_; }
@@ -51,10 +47,6 @@ public:
     // Out of the favourites when there, else first in them (a 25th drops the single last one).
     void toggleFavorite(const SampledColor& color);
     bool isFavorite(const SampledColor& color) const;
-
-    // The color hot key, once it has put the color tool up, starts a sampling; the colour lands in the
-    // recents by itself.
-    void followHotKey(ShortcutService& shortcuts);
 
 Q_SIGNALS:
     void recentsChanged();

@@ -1,7 +1,8 @@
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
 
 #include "Core/EffectiveScheme.h"
-#include "Modules/Color/ColorService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Services/SettingsStore.h"
 
 #include <QHelpEvent>
@@ -16,21 +17,28 @@ ModuleStrip::ModuleStrip(QWidget* parent) : QWidget(parent), badge_(&ModuleStrip
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
-    // A new sample recolours the color tile's dot at once.
-    if (ColorService* colors = ColorService::sharedIfAvailable())
-        connect(colors, &ColorService::recentsChanged, this, qOverload<>(&QWidget::update));
 }
 
 ModuleStrip::~ModuleStrip() = default;
 
 std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule module)
 {
-    // The shelf's count joins here with its service.
-    if (module == VarekModule::color) {
-        if (const ColorService* colors = ColorService::sharedIfAvailable(); colors && !colors->recents().isEmpty())
-            return ModuleBadge::dot(colors->recents().first().toColor());
-    }
-    return std::nullopt;
+    const ModuleDescriptor& d = ModuleDescriptor::of(module);
+    ModuleContext* context = d.badge ? ModuleContext::available() : nullptr;
+    return context ? d.badge(*context) : std::nullopt;
+}
+
+void ModuleStrip::watchLiveBadges()
+{
+    if (watchingBadges_)
+        return;
+    ModuleContext* context = ModuleContext::available();
+    if (!context)
+        return;
+    watchingBadges_ = true;
+    for (const ModuleDescriptor* d : ModuleDescriptor::all())
+        if (d->watchBadge)
+            d->watchBadge(*context, this, [this] { update(); });
 }
 
 void ModuleStrip::setModules(const VarekModuleList& modules)
@@ -89,6 +97,7 @@ void ModuleStrip::applyActive()
 
 void ModuleStrip::setBadgeProvider(BadgeProvider provider)
 {
+    liveBadges_ = !provider;
     badge_ = provider ? std::move(provider) : BadgeProvider(&ModuleStrip::liveBadge);
     update();
 }
@@ -182,6 +191,9 @@ bool ModuleStrip::event(QEvent* event)
 
 void ModuleStrip::paintEvent(QPaintEvent*)
 {
+    // The services behind the badges exist once something reads them: the first picture does.
+    if (liveBadges_ && tileCount() > 0)
+        watchLiveBadges();
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     for (int i = 0; i < tileCount(); ++i) {
