@@ -13,6 +13,8 @@
 #include "Modules/Color/ColorService.h"
 #include "Modules/Color/Swatch.h"
 #include "Modules/ModuleChrome.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Modules/ModuleHeightKey.h"
 #include "Services/SettingsStore.h"
 #include "support/TestSupport.h"
@@ -253,4 +255,23 @@ TEST_F(ColorModuleViewTest, HeartAndSwatchMenu)
     drainEvents();
     EXPECT_EQ(v.current(), kTeal);
     EXPECT_EQ(service->favorites(), QList<SampledColor>{kOrange});
+}
+
+TEST_F(ColorModuleViewTest, TheColorTilesBadgeIsTheNewestColourAndFollowsIt)
+{
+    service = std::make_unique<ColorService>(colorDefaults, sampler, [] { return nullptr; });
+    ModuleContext modules(settings, haptics);
+    modules.provide(service.get());
+    const ModuleDescriptor& d = ModuleDescriptor::of(VarekModule::color);
+    ASSERT_TRUE(d.badge && d.watchBadge);
+    EXPECT_EQ(d.badge(modules), std::nullopt); // no colour yet: no dot
+
+    QObject receiver;
+    int changes = 0;
+    d.watchBadge(modules, &receiver, [&] { ++changes; });
+    service->record(kTeal);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(d.badge(modules), ModuleBadge::dot(kTeal.toColor()));
+    service->record(kOrange);
+    EXPECT_EQ(d.badge(modules), ModuleBadge::dot(kOrange.toColor()));
 }
