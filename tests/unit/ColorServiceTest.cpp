@@ -160,6 +160,9 @@ TEST_F(ColorServiceTest, UnreadableStoredListLoadsEmptyAndIsRewrittenOnTheNextCh
         s.toggleFavorite(grey(9));
         EXPECT_EQ(defaults.values.value(ColorService::recentsKey), QVariant(QByteArray("[]")));
         EXPECT_EQ(stored(ColorService::favoritesKey).size(), 3);
+        // The damaged value is kept beside, not lost to the change; the readable list has no copy.
+        EXPECT_EQ(defaults.values.value(ColorService::recentsKey + QStringLiteral(".unreadable")), c.recents);
+        EXPECT_FALSE(defaults.values.contains(ColorService::favoritesKey + QStringLiteral(".unreadable")));
     }
 }
 
@@ -176,6 +179,8 @@ TEST_F(ColorServiceTest, AHugeStoredComponentReadsClampedAndIsWrittenBackAsStore
     s.toggleFavorite(grey(1));
     EXPECT_EQ(stored(ColorService::recentsKey), (QList<SampledColor>{{1e308, -1e20, 0}}));
     EXPECT_EQ(stored(ColorService::favoritesKey), QList<SampledColor>{grey(1)});
+    EXPECT_EQ(defaults.values.value(ColorService::favoritesKey + QStringLiteral(".unreadable")),
+              QVariant(QByteArray(R"([{"r":1e400,"g":0,"b":0}])")));
 
     // A list JSON cannot hold removes its key; the other list is still written.
     s.record({std::numeric_limits<double>::infinity(), 0, 0});

@@ -10,10 +10,14 @@
 Q_LOGGING_CATEGORY(lcColor, "quillbay.color")
 
 ColorService::ColorService(Defaults& defaults, ColorSampler& sampler, PanelProvider panel, QObject* parent)
-    : QObject(parent), defaults_(defaults), sampler_(sampler), panel_(std::move(panel))
+    : QObject(parent),
+      recentsSlot_(defaults, recentsKey),
+      favoritesSlot_(defaults, favoritesKey),
+      sampler_(sampler),
+      panel_(std::move(panel))
 {
-    recents_ = load(recentsKey);
-    favorites_ = load(favoritesKey);
+    recents_ = load(recentsSlot_);
+    favorites_ = load(favoritesSlot_);
 }
 
 ColorService& ColorService::shared()
@@ -23,16 +27,17 @@ ColorService& ColorService::shared()
     return *service;
 }
 
-QList<SampledColor> ColorService::load(const QString& key) const
+QList<SampledColor> ColorService::load(StoredValueSlot& slot)
 {
-    const QVariant stored = defaults_.value(key);
+    const QVariant stored = slot.read();
     if (!stored.isValid())
         return {};
     if (Defaults::kindOf(stored) == Defaults::Kind::Bytes) {
         if (auto list = SampledColor::decodeList(stored.toByteArray()))
             return *list; // as stored: neither trimmed nor de-duplicated
     }
-    qCInfo(lcColor, "stored colour list %s is unreadable; it starts empty", qPrintable(key));
+    qCWarning(lcColor, "The stored colour list %s is unreadable; it starts empty.", qUtf8Printable(slot.key()));
+    slot.markUnreadable();
     return {};
 }
 
@@ -125,17 +130,18 @@ bool ColorService::isFavorite(const SampledColor& color) const
 
 void ColorService::persist()
 {
-    store(recentsKey, recents_);
-    store(favoritesKey, favorites_);
+    store(recentsSlot_, recents_);
+    store(favoritesSlot_, favorites_);
 }
 
-void ColorService::store(const QString& key, const QList<SampledColor>& list)
+void ColorService::store(StoredValueSlot& slot, const QList<SampledColor>& list)
 {
     if (const auto bytes = SampledColor::encodeList(list)) {
-        defaults_.setValue(key, *bytes);
+        slot.write(*bytes);
         return;
     }
     // Only a component that is not a finite number cannot be written.
-    qCWarning(lcColor, "colour list %s holds a value JSON cannot hold; the key is removed", qPrintable(key));
-    defaults_.remove(key);
+    qCWarning(lcColor, "The colour list %s holds a number JSON cannot hold; its key is removed.",
+              qUtf8Printable(slot.key()));
+    slot.write(QVariant());
 }

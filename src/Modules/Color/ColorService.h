@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Modules/Color/SampledColor.h"
+#include "Services/StoredValueSlot.h"
 
 #include <QList>
 #include <QObject>
@@ -28,7 +29,8 @@ public:
     // The panel to hold open and give the keyboard back to (none before it exists).
     using PanelProvider = std::function<PanelControl*()>;
 
-    // Loads both lists; an unreadable one is empty, and its bytes stay until the next change.
+    // Loads both lists; an unreadable one is empty, and its stored value is kept aside under
+    // "<key>.unreadable" when the next change replaces it.
     ColorService(Defaults& defaults, ColorSampler& sampler, PanelProvider panel, QObject* parent = nullptr);
 
     // On the installed facilities, made on first use.
@@ -58,11 +60,12 @@ private:
     void setIsSampling(bool sampling);
     void setRecents(QList<SampledColor> list);
     void setFavorites(QList<SampledColor> list);
-    QList<SampledColor> load(const QString& key) const;
+    static QList<SampledColor> load(StoredValueSlot& slot);
     void persist();
-    void store(const QString& key, const QList<SampledColor>& list);
+    static void store(StoredValueSlot& slot, const QList<SampledColor>& list);
 
-    Defaults& defaults_;
+    StoredValueSlot recentsSlot_;
+    StoredValueSlot favoritesSlot_;
     ColorSampler& sampler_;
     PanelProvider panel_;
     QList<SampledColor> recents_;
