@@ -6,27 +6,23 @@
 #include "Core/GlyphButton.h"
 #include "Core/Motion.h"
 #include "Core/Palette.h"
-#include "Core/RoundedRect.h"
-#include "Core/ShadowEffect.h"
 #include "Core/SoftButton.h"
-#include "Core/TextStyle.h"
-#include "Core/Theme.h"
 #include "Modules/Color/ColorService.h"
+#include "Modules/Color/ColorViewParts.h"
 #include "Modules/Color/Swatch.h"
 #include "Modules/ModuleChrome.h"
 #include "Platform/Feedback.h"
 #include "Platform/Pasteboard.h"
-#include "Platform/Symbols.h"
 #include "Services/SettingsStore.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 
 #include <cmath>
+
+using namespace ColorViewMetrics;
 
 namespace {
 
@@ -38,13 +34,6 @@ constexpr double kShelvesAround = 24;
 constexpr double kShelvesTop = 10;
 constexpr double kSidePadding = 16;
 constexpr double kDividerInset = 14;
-constexpr double kBigSwatch = 104;
-constexpr double kRowWidth = 208;
-constexpr double kRowLabelWidth = 30;
-constexpr double kRowSpacing = 10;
-constexpr double kCopyGlyph = 9.5;
-constexpr double kHeartFrame = 26;
-constexpr double kTitleHeight = 11;
 constexpr double kTitleGap = 5;
 constexpr double kSwatchPitch = Swatch::kSize + 6;
 constexpr double kShelfPadding = 5;
@@ -90,86 +79,6 @@ protected:
     }
 };
 
-// The readout's large square of the colour, its hex value in a corner.
-class ColorModuleView::BigSwatch final : public QWidget {
-public:
-    explicit BigSwatch(QWidget* parent) : QWidget(parent), shadow_(new ShadowEffect(this))
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFixedSize(int(kBigSwatch), int(kBigSwatch));
-        setGraphicsEffect(shadow_);
-    }
-    void setColor(const SampledColor& color)
-    {
-        color_ = color;
-        QColor glow = color.toColor();
-        glow.setAlphaF(0.35f);
-        shadow_->setShadow(glow, 12, QPointF(0, 4));
-        update();
-    }
-    const SampledColor& color() const { return color_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = rect();
-        p.fillPath(RoundedRect::continuous(r, 14), color_.toColor());
-        p.strokePath(RoundedRect::continuousInset(r, 14, 0.375), QPen(Palette::black(0.14), 0.75));
-        const QFont font = Theme::Font::monospaced(10, QFont::DemiBold);
-        p.setFont(font);
-        p.setPen(hexLabelColor(color_));
-        p.drawText(r.adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, color_.hex());
-    }
-
-private:
-    ShadowEffect* shadow_;
-    SampledColor color_;
-};
-
-// The invitation to pick: the eyedropper, one line and the button, centred in whatever height it has.
-class ColorModuleView::Picker final : public QWidget {
-public:
-    static inline const QString message = QStringLiteral("Pick a color from anywhere on your screen");
-
-    explicit Picker(QWidget* parent) : QWidget(parent), button(new FilledButton(QStringLiteral("Pick Color"), this))
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-    FilledButton* button;
-
-    struct Layout {
-        QRectF symbol, text, button;
-    };
-    Layout layout() const
-    {
-        const double box = Symbols::boxSize(20);
-        const QSizeF text(std::ceil(QFontMetricsF(Theme::Font::caption()).horizontalAdvance(message)),
-                          std::ceil(QFontMetricsF(Theme::Font::caption()).height()));
-        const QSizeF b = button->sizeHint();
-        const double total = box + 14 + text.height() + 14 + b.height();
-        const double top = std::max(0.0, (height() - total) / 2);
-        const double cx = width() / 2.0;
-        return {QRectF(cx - box / 2, top, box, box), QRectF(cx - text.width() / 2, top + box + 14, text.width(), text.height()),
-                QRectF(cx - b.width() / 2, top + box + 14 + text.height() + 14, b.width(), b.height())};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { button->setGeometry(layout().button.toAlignedRect()); }
-    void paintEvent(QPaintEvent*) override
-    {
-        const ColorScheme scheme = EffectiveScheme::of(this);
-        const Layout l = layout();
-        QPainter p(this);
-        Symbols::draw(p, l.symbol.center(), QStringLiteral("eyedropper"), 20, QFont::Light,
-                      Palette::tone(Palette::Tone::faint, scheme));
-        p.setFont(Theme::Font::caption());
-        p.setPen(Palette::tone(Palette::Tone::medium, scheme));
-        p.drawText(l.text, Qt::AlignCenter | Qt::TextSingleLine, message);
-    }
-};
-
 // One shelf: its title over a row of swatches that scrolls sideways without indicators.
 struct ColorModuleView::Shelf {
     QString title;
@@ -178,77 +87,6 @@ struct ColorModuleView::Shelf {
     QWidget* host = nullptr;
     QList<Swatch*> swatches;
 };
-
-namespace {
-
-// The shelf's title, in the section-label style.
-class ShelfTitle final : public QWidget {
-public:
-    ShelfTitle(const QString& title, QWidget* parent) : QWidget(parent), title_(title)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        sectionLabelStyle(EffectiveScheme::of(this))
-            .draw(p, QRectF(0, 0, width(), kTitleHeight), Qt::AlignLeft | Qt::AlignVCenter, title_);
-    }
-
-private:
-    QString title_;
-};
-
-ButtonLabel valueLabel(const QString& label, const QString& value, bool emphasized,
-                       const std::shared_ptr<ColorModuleView::GlyphSwap>& glyph)
-{
-    const QFont valueFont = emphasized ? Theme::Font::monoLarge() : Theme::Font::mono();
-    const double height = std::ceil(std::max({QFontMetricsF(valueFont).height(),
-                                              QFontMetricsF(Theme::Font::micro()).height(),
-                                              Symbols::boxSize(kCopyGlyph)}));
-    return {QSizeF(kRowWidth, height), [=](QPainter& p, const QRectF& r, ColorScheme scheme) {
-                p.save();
-                p.setFont(Theme::Font::micro());
-                p.setPen(Palette::tone(Palette::Tone::faint, scheme));
-                p.drawText(QRectF(r.left(), r.top(), kRowLabelWidth, r.height()),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
-                p.setFont(valueFont);
-                p.setPen(Palette::tone(Palette::Tone::strong, scheme));
-                const double x = r.left() + kRowLabelWidth + kRowSpacing;
-                const double box = Symbols::boxSize(kCopyGlyph);
-                p.drawText(QRectF(x, r.top(), r.right() - x - box - 6 - kRowSpacing, r.height()),
-                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value);
-                // The glyph is replaced with a quick shrink-and-fade of the old one into the new one.
-                const QPointF centre(r.right() - box / 2, r.center().y());
-                const double amount = std::clamp(glyph->amount.value(), 0.0, 1.0);
-                for (const bool copied : {!glyph->copied, glyph->copied}) {
-                    const double shown = copied == glyph->copied ? amount : 1 - amount;
-                    if (shown <= 0.01)
-                        continue;
-                    const QColor tint = copied ? Palette::semantic(Palette::Semantic::green, scheme)
-                                               : Palette::tone(Palette::Tone::faint, scheme);
-                    p.save();
-                    p.setOpacity(shown);
-                    p.translate(centre);
-                    p.scale(0.6 + 0.4 * shown, 0.6 + 0.4 * shown);
-                    Symbols::draw(p, QPointF(), copied ? QStringLiteral("checkmark") : QStringLiteral("square.on.square"),
-                                  kCopyGlyph, QFont::DemiBold, tint);
-                    p.restore();
-                }
-                p.restore();
-            }};
-}
-
-ButtonLabel heartLabel(bool favorite)
-{
-    const ColorPair color = favorite ? ColorPair{Theme::accentVivid, Theme::accentVivid} : Palette::tone(Palette::Tone::medium);
-    return ButtonLabel::symbol(favorite ? QStringLiteral("heart.fill") : QStringLiteral("heart"), 11, QFont::Medium,
-                               color, QSizeF(kHeartFrame, kHeartFrame));
-}
-
-} // namespace
 
 ColorModuleView::ColorModuleView(std::function<void()> onBack, ColorService& service, SettingsStore& settings,
                                  Haptics& haptics, Pasteboard& pasteboard, Clock& clock, QWidget* parent)
@@ -264,16 +102,16 @@ ColorModuleView::ColorModuleView(std::function<void()> onBack, ColorService& ser
 
     content_ = new Content;
     content_->setAttribute(Qt::WA_TranslucentBackground);
-    picker_ = new Picker(content_);
+    picker_ = new ColorPicker(content_);
     connect(picker_->button, &QAbstractButton::clicked, this, &ColorModuleView::pick);
 
     readout_ = new QWidget(content_);
     readout_->setAttribute(Qt::WA_TranslucentBackground);
-    bigSwatch_ = new BigSwatch(readout_);
+    bigSwatch_ = new ColorBigSwatch(readout_);
     for (const QString& label : rowLabels()) {
         auto* row = new SoftButton(SoftButtonStyle{7, QMarginsF(7, 4, 7, 4)}, ButtonLabel(), readout_);
         row->setObjectName(label);
-        auto glyph = std::make_shared<GlyphSwap>();
+        auto glyph = std::make_shared<ColorCopyGlyph>();
         glyph->amount.setOnChange([row] { row->update(); });
         glyphs_.push_back(std::move(glyph));
         connect(row, &QAbstractButton::clicked, this, [this, label] { copy(label); });
@@ -281,7 +119,7 @@ ColorModuleView::ColorModuleView(std::function<void()> onBack, ColorService& ser
     }
     readoutPick_ = new FilledButton(QStringLiteral("Pick Color"), readout_);
     connect(readoutPick_, &QAbstractButton::clicked, this, &ColorModuleView::pick);
-    heart_ = new SoftButton(SoftButtonStyle{8, QMarginsF()}, heartLabel(false), readout_);
+    heart_ = new SoftButton(SoftButtonStyle{8, QMarginsF()}, colorHeartLabel(false), readout_);
     connect(heart_, &QAbstractButton::clicked, this, &ColorModuleView::toggleFavoriteOfCurrent);
     chrome_->setContent(content_);
 
@@ -453,7 +291,7 @@ void ColorModuleView::rebuildShelves()
         shelf->title = title;
         shelf->box = new QWidget(content_);
         shelf->box->setAttribute(Qt::WA_TranslucentBackground);
-        new ShelfTitle(title, shelf->box);
+        new ColorShelfTitle(title, shelf->box);
         shelf->scroll = new QScrollArea(shelf->box);
         makeTransparent(shelf->scroll);
         shelf->host = new QWidget;
@@ -486,13 +324,13 @@ void ColorModuleView::updateRows()
 {
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         const QString& label = rowLabels()[i];
-        const std::shared_ptr<GlyphSwap>& glyph = glyphs_[size_t(i)];
+        const std::shared_ptr<ColorCopyGlyph>& glyph = glyphs_[size_t(i)];
         if (glyph->copied != (copied_ == label)) {
             glyph->copied = copied_ == label;
             glyph->amount.jumpTo(0);
             glyph->amount.animateTo(1, Motion::quick());
         }
-        rows_[i]->setLabel(valueLabel(label, valueOf(label), i == 0, glyph));
+        rows_[i]->setLabel(colorValueLabel(label, valueOf(label), i == 0, glyph));
     }
 }
 
@@ -504,7 +342,7 @@ void ColorModuleView::refresh()
     if (current_) {
         bigSwatch_->setColor(*current_);
         const bool favorite = service_.isFavorite(*current_);
-        heart_->setLabel(heartLabel(favorite));
+        heart_->setLabel(colorHeartLabel(favorite));
         heart_->setToolTip(favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites"));
     }
     updateRows();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Core/AnimatedValue.h"
 #include "Modules/Color/SampledColor.h"
 #include "Platform/Clock.h"
 
@@ -13,6 +12,9 @@
 #include <vector>
 
 class Clock;
+class ColorBigSwatch;
+class ColorPicker;
+struct ColorCopyGlyph;
 class ColorService;
 class FilledButton;
 class GlyphButton;
@@ -70,12 +72,6 @@ public:
 
     static constexpr double kCheckMarkSeconds = 1.4;
 
-    // A value row's copy glyph: whether it shows the check mark, and how far the swap to it has come.
-    struct GlyphSwap {
-        bool copied = false;
-        Animated<double> amount{1};
-    };
-
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -83,8 +79,6 @@ protected:
 
 private:
     class Content;
-    class BigSwatch;
-    class Picker;
     struct Shelf;
 
     void setCurrent(std::optional<SampledColor> color);
@@ -106,11 +100,11 @@ private:
     ModuleChrome* chrome_;
     Content* content_;
     GlyphButton* eyedropper_;
-    Picker* picker_;
+    ColorPicker* picker_;
     QWidget* readout_;
-    BigSwatch* bigSwatch_;
+    ColorBigSwatch* bigSwatch_;
     QList<SoftButton*> rows_;
-    std::vector<std::shared_ptr<GlyphSwap>> glyphs_;
+    std::vector<std::shared_ptr<ColorCopyGlyph>> glyphs_;
     FilledButton* readoutPick_;
     SoftButton* heart_;
     std::vector<std::unique_ptr<Shelf>> shelves_;
