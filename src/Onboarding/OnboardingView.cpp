@@ -1,0 +1,251 @@
+#include "Onboarding/OnboardingView.h"
+
+#include "Core/EffectiveScheme.h"
+#include "Core/Motion.h"
+#include "Core/Palette.h"
+#include "Core/VisualEffectBackdrop.h"
+#include "Onboarding/OnboardingFooter.h"
+#include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingSteps.h"
+#include "Onboarding/ToolTour.h"
+#include "Platform/Symbols.h"
+#include "Services/SettingsStore.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+void setPageOpacity(QWidget* page, double opacity)
+{
+    if (!page)
+        return;
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
+    if (opacity >= 1) {
+        if (effect)
+            page->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(page);
+        page->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
+}
+
+} // namespace
+
+OnboardingCloseButton::OnboardingCloseButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setFixedSize(sizeHint());
+    setFocusPolicy(Qt::NoFocus);
+    setToolTip(QStringLiteral("Close"));
+    setAccessibleName(QStringLiteral("Close"));
+}
+
+void OnboardingCloseButton::enterEvent(QEnterEvent* event)
+{
+    hovering_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void OnboardingCloseButton::leaveEvent(QEvent* event)
+{
+    hovering_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void OnboardingCloseButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = QRectF(rect()).center();
+    QColor fill = QColor::fromRgbF(1.0f, 0.373f, 0.341f);
+    if (isDown())
+        fill = fill.darker(120);
+    p.setPen(QPen(Palette::black(0.12), 0.5));
+    p.setBrush(fill);
+    p.drawEllipse(c, diameter / 2 - 0.25, diameter / 2 - 0.25);
+    if (hovering_)
+        Symbols::draw(p, c, QStringLiteral("xmark"), 7, QFont::Bold, Palette::black(0.55));
+}
+
+OnboardingView::Backdrop OnboardingView::backdrop(ColorScheme scheme, NotchTheme theme, bool translucent)
+{
+    const bool dark = scheme == ColorScheme::dark;
+    Backdrop b;
+    b.material = VisualEffectBackdrop::tint(VisualEffectBackdrop::Material::underWindowBackground, scheme);
+    if (!translucent)
+        b.material.setAlphaF(1);
+    b.tint = dark ? Palette::black(0.74) : QColor::fromRgbF(0.976f, 0.973f, 0.984f, 0.86f);
+    const QColor glow = theme.glow(scheme);
+    b.topGlow.stops = {{0, withOpacity(glow, dark ? 0.3 : 0.16)}, {1, withOpacity(glow, 0)}};
+    b.topGlow.centre = {0.88, 0.06};
+    b.topGlow.startRadius = 0;
+    b.topGlow.endRadius = 440;
+    const QList<QColor> colors = theme.colors(scheme);
+    const QColor first = colors.isEmpty() ? glow : colors.first();
+    b.bottomGlow.stops = {{0, withOpacity(first, dark ? 0.18 : 0.10)}, {1, withOpacity(first, 0)}};
+    b.bottomGlow.centre = {0.04, 0.96};
+    b.bottomGlow.startRadius = 0;
+    b.bottomGlow.endRadius = 400;
+    return b;
+}
+
+OnboardingView::OnboardingView(OnboardingServices services, std::function<void()> onFinish, bool translucent,
+                               QWidget* parent)
+    : QWidget(parent), services_(services), onFinish_(std::move(onFinish)), translucent_(translucent)
+{
+    setObjectName(QStringLiteral("onboardingView"));
+    setFixedSize(size);
+    footer_ = new OnboardingFooter(services_.settings, this);
+    footer_->setGeometry(0, size.height() - OnboardingFooter::totalHeight, size.width(), OnboardingFooter::totalHeight);
+    connect(footer_, &OnboardingFooter::backClicked, this, &OnboardingView::goBack);
+    connect(footer_, &OnboardingFooter::mainClicked, this, &OnboardingView::goOn);
+    close_ = new OnboardingCloseButton(this);
+    close_->move(12, 12);
+    connect(close_, &QAbstractButton::clicked, this, [this] { window()->close(); });
+
+    transition_.setOnChange([this] { placeTransition(transition_.value()); });
+    transition_.setOnFinished([this] { endTransition(); });
+
+    applyScheme();
+    connect(&services_.scheme, &EffectiveScheme::changed, this, &OnboardingView::applyScheme);
+    connect(&services_.settings, &SettingsStore::notchThemeChanged, this, qOverload<>(&QWidget::update));
+    showPage();
+}
+
+void OnboardingView::applyScheme()
+{
+    EffectiveScheme::setOverride(this, services_.scheme.scheme());
+}
+
+QRect OnboardingView::pageRect() const
+{
+    return {0, 0, size.width(), size.height() - OnboardingFooter::totalHeight};
+}
+
+QWidget* OnboardingView::makePage(int step)
+{
+    switch (OnboardingSteps::page(step)) {
+    case OnboardingPage::welcome: return new WelcomePage(services_);
+    case OnboardingPage::reach: return new ReachPage(services_);
+    case OnboardingPage::tools: return new ToolTour(services_, services_.settings.notchTheme());
+    case OnboardingPage::look: return new LookPage(services_);
+    case OnboardingPage::ready: return new ReadyPage(services_);
+    }
+    return new ReadyPage(services_);
+}
+
+void OnboardingView::setStep(int step)
+{
+    if (step == step_ && page_)
+        return;
+    step_ = step;
+    footer_->setStep(step);
+    showPage();
+}
+
+void OnboardingView::goBack()
+{
+    Motion::withAnimation(Motion::glide(), [this] { setStep(OnboardingSteps::back(step_)); });
+}
+
+void OnboardingView::goOn()
+{
+    if (OnboardingSteps::finishes(step_)) {
+        if (onFinish_)
+            onFinish_();
+        return;
+    }
+    Motion::withAnimation(Motion::glide(), [this] { setStep(OnboardingSteps::next(step_)); });
+}
+
+void OnboardingView::showPage()
+{
+    // A transition still running ends where it was heading before the next one starts.
+    endTransition();
+    QWidget* old = page_;
+    page_ = makePage(step_);
+    page_->setParent(this);
+    page_->setGeometry(pageRect());
+    page_->show();
+    footer_->raise();
+    close_->raise();
+    if (!old)
+        return;
+    const auto animation = Motion::currentAnimation();
+    if (!animation || Motion::isInstant()) {
+        old->hide();
+        old->deleteLater();
+        return;
+    }
+    outgoing_ = old;
+    old->setAttribute(Qt::WA_TransparentForMouseEvents);
+    old->stackUnder(page_);
+    transition_.jumpTo(0);
+    transition_.animateTo(1, animation);
+}
+
+void OnboardingView::placeTransition(double progress)
+{
+    // In from the right, out to the left, both ways.
+    const double p = std::clamp(progress, 0.0, 1.0);
+    const QRect area = pageRect();
+    if (page_) {
+        page_->move(area.topLeft() + QPoint(int(std::lround(slide * (1 - progress))), 0));
+        setPageOpacity(page_, p);
+    }
+    if (outgoing_) {
+        outgoing_->move(area.topLeft() - QPoint(int(std::lround(slide * progress)), 0));
+        setPageOpacity(outgoing_, 1 - p);
+    }
+}
+
+void OnboardingView::endTransition()
+{
+    if (transition_.isAnimating())
+        transition_.jumpTo(1);
+    if (outgoing_) {
+        QWidget* gone = outgoing_;
+        outgoing_.clear();
+        gone->hide();
+        gone->deleteLater();
+    }
+    if (page_) {
+        page_->move(pageRect().topLeft());
+        setPageOpacity(page_, 1);
+    }
+}
+
+void OnboardingView::mousePressEvent(QMouseEvent* event)
+{
+    // The window has no title bar: its background moves it.
+    if (event->button() == Qt::LeftButton) {
+        if (QWindow* w = window()->windowHandle(); w && w->startSystemMove()) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void OnboardingView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF box(rect());
+    const Backdrop b = backdrop(EffectiveScheme::of(this), services_.settings.notchTheme(), translucent_);
+    if (translucent_) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(box, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    p.fillRect(box, b.material);
+    p.fillRect(box, b.tint);
+    p.fillRect(box, b.topGlow.in(box));
+    p.fillRect(box, b.bottomGlow.in(box));
+}

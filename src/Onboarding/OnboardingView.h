@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Core/AnimatedValue.h"
+#include "Core/Gradient.h"
+#include "Core/NotchTheme.h"
+#include "Onboarding/OnboardingServices.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class OnboardingFooter;
+
+// The window's own close button, top-left: the title bar holds nothing else.
+class OnboardingCloseButton final : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    static constexpr double diameter = 12;
+    explicit OnboardingCloseButton(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {20, 20}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool hovering_ = false;
+};
+
+// The content of the onboarding window: one page at a time above the footer, on a glass backdrop tinted
+// by the notch theme. A step change made under an animation fades the new page in from 16 points to the
+// right while the old one leaves to the left, whichever way the user goes. Dragging the background moves
+// the window.
+class OnboardingView final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSize size{600, 560};
+    static constexpr double slide = 16;
+
+    struct Backdrop {
+        QColor material; // the glass (opaque where nothing can blend it with the desktop)
+        QColor tint;
+        RadialGradient topGlow;
+        RadialGradient bottomGlow;
+    };
+    static Backdrop backdrop(ColorScheme scheme, NotchTheme theme, bool translucent);
+
+    // `onFinish` runs when "Get Started" is pressed on the last page. `translucent`: a compositor blends
+    // the window with what lies below.
+    OnboardingView(OnboardingServices services, std::function<void()> onFinish, bool translucent,
+                   QWidget* parent = nullptr);
+
+    int step() const { return step_; }
+    // Shows `step`; under a running transaction the pages trade places with it.
+    void setStep(int step);
+    QWidget* page() const { return page_; }
+    QWidget* outgoingPage() const { return outgoing_.data(); }
+    OnboardingFooter* footer() const { return footer_; }
+    OnboardingCloseButton* closeButton() const { return close_; }
+    bool isTranslucent() const { return translucent_; }
+
+    // The footer's buttons.
+    void goBack();
+    void goOn();
+
+    // Builds the page of `step` (any step past the fourth is the last page).
+    QWidget* makePage(int step);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void showPage();
+    void placeTransition(double progress);
+    void endTransition();
+    void applyScheme();
+    QRect pageRect() const;
+
+    OnboardingServices services_;
+    std::function<void()> onFinish_;
+    bool translucent_;
+    int step_ = 0;
+    QWidget* page_ = nullptr;
+    QPointer<QWidget> outgoing_;
+    Animated<double> transition_{1};
+    OnboardingFooter* footer_;
+    OnboardingCloseButton* close_;
+};
