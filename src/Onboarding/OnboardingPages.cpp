@@ -147,7 +147,7 @@ WelcomePage::WelcomePage(OnboardingServices services, QWidget* parent) : QWidget
 void WelcomePage::applyTheme()
 {
     if (auto* glow = qobject_cast<ShadowEffect*>(glowHolder_->graphicsEffect()))
-        glow->setShadow(withOpacity(services_.settings.notchTheme().glow(EffectiveScheme::of(this)), 0.3), 34, {});
+        glow->setShadow(withOpacity(services_.settings.notchTheme().glow(services_.scheme.scheme()), 0.3), 34, {});
     update();
 }
 
