@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingPages.h"
 
+#include "Core/Blur.h"
+#include "Core/Brand.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/Motion.h"
 #include "Core/NotchMark.h"
@@ -7,7 +9,6 @@
 #include "Core/RoundedRect.h"
 #include "Core/SchemeLabel.h"
 #include "Core/SegmentedPicker.h"
-#include "Core/ShadowEffect.h"
 #include "Core/Theme.h"
 #include "Onboarding/NotchDemo.h"
 #include "Onboarding/OnboardingKit.h"
@@ -16,6 +17,7 @@
 #include "Services/ShortcutService.h"
 #include "Settings/AppearanceSettings.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -108,17 +110,13 @@ WelcomePage::WelcomePage(OnboardingServices services, QWidget* parent) : QWidget
     column->setSpacing(0);
     column->addStretch(1);
 
-    // Two shadows: the dark drop on the mark, the theme's glow around both.
-    auto* mark = new NotchMark(108, true);
-    auto* drop = new ShadowEffect(mark);
-    drop->setShadow(Palette::black(0.34), 26, QPointF(0, 12));
-    mark->setGraphicsEffect(drop);
+    // The mark takes 108 points of the column; its two shadows are drawn by a layer beside it that
+    // reaches past that square.
     glowHolder_ = new QWidget;
-    auto* holderBox = new QVBoxLayout(glowHolder_);
-    holderBox->setContentsMargins(0, 0, 0, 0);
-    holderBox->addWidget(mark);
-    glowHolder_->setGraphicsEffect(new ShadowEffect(glowHolder_));
+    glowHolder_->setFixedSize(108, 108);
     column->addWidget(glowHolder_, 0, Qt::AlignHCenter);
+    mark_ = new WelcomeMark(services_, this);
+    glowHolder_->installEventFilter(this);
 
     auto* name = onboardingLabel(QStringLiteral("Quillbay"), 26, QFont::DemiBold, Palette::Semantic::primary, true);
     column->addWidget(padded(name, {0, 28, 0, 0}), 0, Qt::AlignHCenter);
@@ -146,9 +144,59 @@ WelcomePage::WelcomePage(OnboardingServices services, QWidget* parent) : QWidget
 
 void WelcomePage::applyTheme()
 {
-    if (auto* glow = qobject_cast<ShadowEffect*>(glowHolder_->graphicsEffect()))
-        glow->setShadow(withOpacity(services_.settings.notchTheme().glow(services_.scheme.scheme()), 0.3), 34, {});
+    mark_->update();
     update();
+}
+
+bool WelcomePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == glowHolder_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const int m = WelcomeMark::margin;
+        mark_->setGeometry(glowHolder_->geometry().adjusted(-m, -m, m, m));
+        mark_->raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+WelcomeMark::WelcomeMark(OnboardingServices services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WelcomeMark::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const ColorScheme scheme = EffectiveScheme::of(this);
+    const NotchTheme theme = services_.settings.notchTheme();
+    const qreal dpr = devicePixelRatioF();
+    if (cache_.isNull() || cachedScheme_ != scheme || cachedTheme_ != theme || cache_.devicePixelRatio() != dpr) {
+        cachedScheme_ = scheme;
+        cachedTheme_ = theme;
+        cache_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        cache_.setDevicePixelRatio(dpr);
+        cache_.fill(Qt::transparent);
+        QPainter c(&cache_);
+        c.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF box(margin, margin, 108, 108);
+        const auto& icon = NotchMark::appIcon();
+        auto mark = [&](QPainter& mp) { NotchMark::paint(mp, box, true, icon, Brand::logo()); };
+        // The theme's glow around everything, then the dark drop under the mark, then the mark.
+        auto shadow = [&](const QColor& color, double radius, QPointF offset) {
+            const Blur::Result r = Blur::blurred(box, Blur::sigmaForRadius(radius), dpr, mark);
+            if (r.isNull())
+                return;
+            QImage tinted = r.image;
+            QPainter t(&tinted);
+            t.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            t.fillRect(tinted.rect(), color);
+            t.end();
+            c.drawImage(r.rect.translated(offset), tinted);
+        };
+        shadow(withOpacity(theme.glow(scheme), 0.3), 34, {});
+        shadow(Palette::black(0.34), 26, {0, 12});
+        mark(c);
+    }
+    p.drawImage(QPointF(0, 0), cache_);
 }
 
 // ---- Reach ----

@@ -3,6 +3,9 @@
 #include "Onboarding/OnboardingServices.h"
 #include "Services/ShortcutAction.h"
 
+#include "Core/NotchTheme.h"
+
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -11,6 +14,25 @@ class NotchDemo;
 class NotchThemeSwatch;
 class SchemeLabel;
 class SegmentedPicker;
+
+// The welcome page's brand mark with its two shadows (a dark drop, the theme's glow), which reach
+// `margin` past the mark's square.
+class WelcomeMark final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int margin = 64;
+    explicit WelcomeMark(OnboardingServices services, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    OnboardingServices services_;
+    QImage cache_;
+    ColorScheme cachedScheme_ = ColorScheme::light;
+    NotchTheme cachedTheme_ = NotchTheme::spectrum;
+};
 
 // Page 0: the brand mark, the name and the tagline.
 class WelcomePage final : public QWidget {
@@ -21,11 +43,15 @@ public:
 
     SchemeLabel* tagline() const { return tagline_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void applyTheme();
 
     OnboardingServices services_;
     QWidget* glowHolder_;
+    WelcomeMark* mark_;
     SchemeLabel* tagline_;
 };
 
