@@ -5,6 +5,7 @@
 #include "Core/Palette.h"
 #include "Core/VisualEffectBackdrop.h"
 #include "Onboarding/OnboardingFooter.h"
+#include "Onboarding/OnboardingLog.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingSteps.h"
 #include "Onboarding/ToolTour.h"
@@ -13,6 +14,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
 
@@ -234,18 +236,32 @@ void OnboardingView::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-void OnboardingView::paintEvent(QPaintEvent*)
+void OnboardingView::paintEvent(QPaintEvent* event)
 {
-    QPainter p(this);
-    const QRectF box(rect());
-    const Backdrop b = backdrop(EffectiveScheme::of(this), services_.settings.notchTheme(), translucent_);
-    if (translucent_) {
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.fillRect(box, Qt::transparent);
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const ColorScheme scheme = EffectiveScheme::of(this);
+    const NotchTheme theme = services_.settings.notchTheme();
+    const qreal dpr = devicePixelRatioF();
+    // The backdrop only changes with the scheme and the theme; every page frame repaints part of it.
+    if (backdrop_.isNull() || backdropScheme_ != scheme || backdropTheme_ != theme || backdrop_.devicePixelRatio() != dpr) {
+        backdropScheme_ = scheme;
+        backdropTheme_ = theme;
+        backdrop_ = QImage(QSize(width(), height()) * dpr, QImage::Format_ARGB32_Premultiplied);
+        backdrop_.setDevicePixelRatio(dpr);
+        backdrop_.fill(Qt::transparent);
+        QPainter bp(&backdrop_);
+        const QRectF box(rect());
+        const Backdrop b = backdrop(scheme, theme, translucent_);
+        bp.fillRect(box, b.material);
+        bp.fillRect(box, b.tint);
+        bp.fillRect(box, b.topGlow.in(box));
+        bp.fillRect(box, b.bottomGlow.in(box));
     }
-    p.fillRect(box, b.material);
-    p.fillRect(box, b.tint);
-    p.fillRect(box, b.topGlow.in(box));
-    p.fillRect(box, b.bottomGlow.in(box));
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect dirty = event->rect();
+    p.drawImage(dirty, backdrop_, QRectF(QRectF(dirty).topLeft() * dpr, QRectF(dirty).size() * dpr).toRect());
+    if (!painted_) {
+        painted_ = true;
+        qCDebug(lcOnboarding, "First frame of the tour");
+    }
 }

@@ -6,6 +6,7 @@
 #include "Onboarding/OnboardingServices.h"
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -91,4 +92,8 @@ private:
     Animated<double> transition_{1};
     OnboardingFooter* footer_;
     OnboardingCloseButton* close_;
+    bool painted_ = false;
+    QImage backdrop_;
+    ColorScheme backdropScheme_ = ColorScheme::light;
+    NotchTheme backdropTheme_ = NotchTheme::spectrum;
 };

@@ -1,6 +1,7 @@
 #include "Onboarding/OnboardingWindowController.h"
 
 #include "Core/WindowHost.h"
+#include "Onboarding/OnboardingLog.h"
 #include "Onboarding/OnboardingView.h"
 #include "Platform/Application.h"
 #include "Platform/PanelWindow.h"
@@ -8,10 +9,9 @@
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
-Q_LOGGING_CATEGORY(lcOnboarding, "quillbay.onboarding")
+Q_LOGGING_CATEGORY(lcOnboarding, "quillbay.onboarding", QtInfoMsg)
 
 OnboardingWindowController::OnboardingWindowController(OnboardingServices services, QObject* parent)
     : QObject(parent), services_(services)

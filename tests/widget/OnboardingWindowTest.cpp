@@ -1,5 +1,6 @@
 #include "Core/KitSwitch.h"
 #include "Core/Motion.h"
+#include "Core/MotionTicker.h"
 #include "Core/NotchThemeSwatch.h"
 #include "Core/SchemeLabel.h"
 #include "Core/SegmentedPicker.h"
@@ -222,6 +223,8 @@ TEST_F(Tour, GoingBackSlidesTheNewPageInFromTheRight)
     EXPECT_EQ(view().outgoingPage(), nullptr);
     EXPECT_EQ(view().page()->x(), 0);
     EXPECT_EQ(view().page()->graphicsEffect(), nullptr);
+    // Settled: nothing keeps the frame ticker running.
+    EXPECT_FALSE(MotionTicker::shared().isRunning());
 }
 
 TEST_F(Tour, AppearanceChangesTheWholeWindowAtOnce)
