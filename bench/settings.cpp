@@ -4,6 +4,7 @@
 #include "BenchMain.h"
 #include "Core/Motion.h"
 #include "Core/NotchThemeSwatch.h"
+#include "Core/PaintPool.h"
 #include "Settings/SettingsWindowController.h"
 #include "widget/SettingsFixture.h"
 
@@ -76,11 +77,14 @@ void BM_SwatchPreview(benchmark::State& state)
     QImage image(QSize(183, 46) * dpr, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     const auto look = NotchThemeSwatch::look(scheme, NotchTheme::spectrum, 183);
-    for (auto _ : state) {
+    // As the swatch does it: on a worker of the paint pool.
+    std::vector<std::function<void()>> job{[&] {
         image.fill(Qt::transparent);
         QPainter p(&image);
         NotchThemeSwatch::paintPreview(p, QRectF(0, 0, 183, 46), look);
-    }
+    }};
+    for (auto _ : state)
+        runOnPaintPool(job);
     state.SetLabel(QStringLiteral("uncached, %1, %2x").arg(scheme == ColorScheme::dark ? "dark" : "light").arg(dpr).toStdString());
 }
 BENCHMARK(BM_SwatchPreview)->Args({0, 1})->Args({1, 1})->Args({0, 2})->Args({1, 2})->Unit(benchmark::kMicrosecond);

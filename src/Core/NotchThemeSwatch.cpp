@@ -3,6 +3,7 @@
 #include "Core/Blur.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/Motion.h"
+#include "Core/PaintPool.h"
 #include "Core/Palette.h"
 #include "Core/RoundedRect.h"
 #include "Core/Theme.h"
@@ -124,12 +125,13 @@ void NotchThemeSwatch::paintPreview(QPainter& painter, const QRectF& rect, const
         op.drawImage(QRectF(0, 0, desktop.width(), desktop.height()), desktop);
         // 2. The glass: tint, the corner wash, the sheen.
         op.fillRect(box, look.tint);
-        const QImage wash = maskedLayer(px, dpr, box, look.wash.in(box), nullptr, 0, look.washMask);
+        // The wash is a smooth gradient under a smooth mask: one pixel per point is enough.
+        const QImage wash = maskedLayer(desktop.size(), 1, box, look.wash.in(box), nullptr, 0, look.washMask);
         op.save();
         op.setOpacity(look.washOpacity);
         if (look.washPlusLighter)
             op.setCompositionMode(QPainter::CompositionMode_Plus);
-        op.drawImage(box, wash);
+        op.drawImage(QRectF(0, 0, wash.width(), wash.height()), wash);
         op.restore();
         op.save();
         op.setCompositionMode(QPainter::CompositionMode_Plus);
@@ -198,8 +200,13 @@ void NotchThemeSwatch::paintEvent(QPaintEvent*)
         cache_ = QImage(px, QImage::Format_ARGB32_Premultiplied);
         cache_.setDevicePixelRatio(dpr);
         cache_.fill(Qt::transparent);
-        QPainter cp(&cache_);
-        paintPreview(cp, QRectF(QPointF(0, 0), preview.size()), look(scheme, theme_, preview.width()));
+        const Look l = look(scheme, theme_, preview.width());
+        const QSizeF size = preview.size();
+        std::vector<std::function<void()>> job{[this, &l, size] {
+            QPainter cp(&cache_);
+            paintPreview(cp, QRectF(QPointF(0, 0), size), l);
+        }};
+        runOnPaintPool(job);
         cachedScheme_ = scheme;
     }
     p.drawImage(preview.topLeft(), cache_);

@@ -15,12 +15,15 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "quillbay.settings")
 
 QPushButton* smallButton(const QString& title)
 {
@@ -222,8 +225,11 @@ void AboutSettings::skip()
 void AboutSettings::download()
 {
     const UpdateService::State& state = services_.updates.state();
-    if (state.isAvailable())
-        Workspace::shared().open(state.release().url);
+    if (!state.isAvailable())
+        return;
+    // The page's address came from the feed: it is always https, and it is only handed to the browser.
+    if (!Workspace::shared().open(state.release().url))
+        qCWarning(lcSettings, "No application opened the release page.");
 }
 
 void AboutSettings::refresh()

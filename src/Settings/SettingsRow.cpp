@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 void paintRowDivider(QWidget* widget)
@@ -37,7 +38,8 @@ SettingsRow::SettingsRow(const QString& title, std::optional<QString> subtitle, 
     if (trailing) {
         trailing->setParent(this);
         line->addWidget(trailing, 0, Qt::AlignVCenter | Qt::AlignRight);
-        if (trailing->accessibleName().isEmpty())
+        // A control without words of its own (a switch, a picker) is read by the row's title.
+        if (trailing->accessibleName().isEmpty() && !qobject_cast<QPushButton*>(trailing))
             trailing->setAccessibleName(title);
     }
     setSubtitle(std::move(subtitle));

@@ -12,11 +12,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcRecorder, "quillbay.hotkeys")
 
 int g_recording = 0;
 
@@ -181,12 +178,8 @@ void ShortcutRecorder::handleKey(const QKeyEvent& event)
         stop();
         return;
     case Outcome::Kind::accept:
+        // A combination another program holds is kept and shown; the hot-key backend logs the refusal.
         shortcuts_.set(outcome.combo, action_);
-        if (!shortcuts_.isRegistered(action_)) {
-            // Another program holds it: kept and shown, but it will not fire.
-            const QByteArray line = (action_.title() + QStringLiteral(": the desktop refused ") + outcome.combo->display()).toUtf8();
-            qCWarning(lcRecorder, "%s", line.constData());
-        }
         stop();
         return;
     }

@@ -2,6 +2,7 @@
 #include "Core/KitSwitch.h"
 #include "Core/Motion.h"
 #include "Core/NotchThemeSwatch.h"
+#include "Core/Palette.h"
 #include "Core/PopUpPicker.h"
 #include "Core/SchemeLabel.h"
 #include "Core/SegmentedPicker.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,7 @@ TEST_F(SettingsWindow, OpeningEverySectionWritesNothing)
         view->setSection(s);
         drainEvents();
         EXPECT_EQ(view->page()->objectName(), s.rawValue());
+        EXPECT_EQ(view->detailTitle(), s.title());
     }
     EXPECT_EQ(fx.defaults.writeCount(), 0) << fx.defaults.writes.join(u' ').toStdString();
     EXPECT_EQ(fx.loginItem.registers + fx.loginItem.unregisters, 0);
@@ -309,7 +312,14 @@ TEST_F(SettingsWindow, AppearancePickerAndSwatches)
     QTest::mouseClick(page->schemePicker(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
     EXPECT_EQ(fx.settings.appearance(), AppearancePreference::dark);
     EXPECT_EQ(EffectiveScheme::of(page), ColorScheme::dark);
-    EXPECT_EQ(view->window()->palette().color(QPalette::Window), SettingsView::palette(ColorScheme::dark).color(QPalette::Window));
+    EXPECT_EQ(view->window()->palette().color(QPalette::Window), SettingsView::schemePalette(ColorScheme::dark).color(QPalette::Window));
+    // Back to System: the window follows the desktop again, live.
+    QTest::mouseClick(page->schemePicker(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+    EXPECT_EQ(fx.settings.appearance(), AppearancePreference::system);
+    EXPECT_EQ(EffectiveScheme::of(page), ColorScheme::light);
+    fx.appearance.set(ColorScheme::dark);
+    EXPECT_EQ(EffectiveScheme::of(page), ColorScheme::dark);
+    EXPECT_EQ(view->palette().color(QPalette::Text), SettingsView::schemePalette(ColorScheme::dark).color(QPalette::Text));
 }
 
 TEST_F(SettingsWindow, PrivacyClearAsksFirstAndThenEmptiesPinsToo)
@@ -443,4 +453,70 @@ TEST_F(SettingsWindow, ControlsAnswerTheKeyboard)
     EXPECT_EQ(fx.settings.animationIntensity(), AnimationIntensity::expressive);
     EXPECT_EQ(strength->accessibleName(), QStringLiteral("Animation intensity"));
     EXPECT_EQ(login->accessibleName(), QStringLiteral("Launch at login"));
+}
+
+TEST_F(SettingsWindow, SwatchPixels)
+{
+    auto render = [](ColorScheme scheme, bool selected) {
+        NotchThemeSwatch swatch(NotchTheme::aurora);
+        EffectiveScheme::setOverride(&swatch, scheme);
+        swatch.resize(160, swatch.sizeHint().height());
+        swatch.setSelected(selected);
+        QImage image(swatch.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        swatch.render(&image);
+        return image;
+    };
+    const QImage dark = render(ColorScheme::dark, true);
+    const QImage light = render(ColorScheme::light, false);
+    // The glass over the stand-in desktop: dark tint in dark, light tint in light (top right, away from
+    // the wash and the seam).
+    EXPECT_LT(qGray(dark.pixel(140, 8)), 70);
+    EXPECT_GT(qGray(light.pixel(140, 8)), 200);
+    // The seam's middle carries the theme's colours; its ends fade out.
+    const QColor seam = dark.pixelColor(80, 46 - 8);
+    EXPECT_GT(seam.greenF() + seam.blueF(), 2 * seam.redF() + 0.3);
+    // The selection ring: the accent on the leading edge, only when selected.
+    const QColor accent = Palette::semantic(Palette::Semantic::accent, ColorScheme::dark);
+    const QColor ring = dark.pixelColor(1, 23);
+    EXPECT_NEAR(ring.blueF(), accent.blueF(), 0.15);
+    EXPECT_LT(ring.redF(), 0.3);
+    EXPECT_GT(qGray(light.pixel(1, 23)), 150);
+    // The cached repaint draws what the first paint drew.
+    NotchThemeSwatch swatch(NotchTheme::aurora);
+    EffectiveScheme::setOverride(&swatch, ColorScheme::dark);
+    swatch.resize(160, swatch.sizeHint().height());
+    swatch.setSelected(true);
+    QImage first(swatch.size(), QImage::Format_ARGB32_Premultiplied), second = first;
+    first.fill(Qt::transparent);
+    second.fill(Qt::transparent);
+    swatch.render(&first);
+    swatch.render(&second);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first, dark);
+}
+
+TEST_F(SettingsWindow, PopUpMenuChoiceIsStoredOnceTheMenuHasClosed)
+{
+    SettingsFixture fx;
+    auto view = fx.view(SettingsSection::general);
+    view->show();
+    auto* delay = controlOf<PopUpPicker>(view->page(), QStringLiteral("Open on hover"));
+    ASSERT_EQ(delay->currentIndex(), 3); // 1 s
+    bool sawMenu = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        sawMenu = menu != nullptr;
+        if (!menu)
+            return;
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(delay, Qt::LeftButton);
+    ASSERT_TRUE(sawMenu);
+    EXPECT_EQ(delay->currentIndex(), 4);
+    EXPECT_EQ(fx.settings.hoverOpenDelay(), 1.0); // not while the menu unwinds
+    drainEvents();
+    EXPECT_EQ(fx.settings.hoverOpenDelay(), 1.5);
+    EXPECT_EQ(fx.defaults.writes, QStringList{QStringLiteral("general.hoverOpenDelay")});
 }

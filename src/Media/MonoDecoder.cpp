@@ -1,0 +1,287 @@
+#include "Media/MonoDecoder.h"
+
+#include "Media/MediaOpener.h"
+#include "Media/TempoAnalysis.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct FreeCodec {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FreeFrame {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct FreePacket {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FreeResampler {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
+
+constexpr int kOutRate = int(TempoAnalysis::kSampleRate);
+
+// The file's length in frames of its own rate, or -1 when unknown.
+qint64 lengthInFrames(const AVFormatContext& format, const AVStream& stream, int rate)
+{
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+        return av_rescale_q(stream.duration, stream.time_base, AVRational{1, rate});
+    if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+        return av_rescale(format.duration, rate, AV_TIME_BASE);
+    return -1;
+}
+
+class Resampler {
+public:
+    bool matches(const AVFrame& f) const
+    {
+        return swr_ && f.sample_rate == rate_ && f.format == format_ &&
+               av_channel_layout_compare(&f.ch_layout, &layout_) == 0;
+    }
+
+    bool start(const AVFrame& f)
+    {
+        av_channel_layout_uninit(&layout_);
+        if (av_channel_layout_copy(&layout_, &f.ch_layout) < 0)
+            return false;
+        rate_ = f.sample_rate;
+        format_ = f.format;
+        AVChannelLayout in = {};
+        if (f.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&in, f.ch_layout.nb_channels);
+        else
+            av_channel_layout_copy(&in, &f.ch_layout);
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
+        SwrContext* s = nullptr;
+        const int made = swr_alloc_set_opts2(&s, &mono, AV_SAMPLE_FMT_FLT, kOutRate, &in,
+                                             AVSampleFormat(f.format), f.sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&in);
+        swr_.reset(s);
+        return made >= 0 && swr_init(s) >= 0;
+    }
+
+    // Converts `count` frames of `f` from frame `offset` on and appends them; null `f` drains.
+    bool convert(const AVFrame* f, int offset, int count, std::vector<float>& out)
+    {
+        std::vector<const uint8_t*> planes;
+        if (f) {
+            const int bytes = av_get_bytes_per_sample(AVSampleFormat(f->format));
+            const bool planar = av_sample_fmt_is_planar(AVSampleFormat(f->format));
+            const int channels = f->ch_layout.nb_channels;
+            const size_t step = size_t(bytes) * size_t(planar ? 1 : channels);
+            for (int p = 0; p < (planar ? channels : 1); ++p)
+                planes.push_back(f->extended_data[p] + size_t(offset) * step);
+        }
+        for (;;) {
+            const int room = swr_get_out_samples(swr_.get(), f ? count : 0);
+            if (room <= 0)
+                return true;
+            const size_t at = out.size();
+            out.resize(at + size_t(room));
+            uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + at);
+            const int made = swr_convert(swr_.get(), &dst, room, f ? planes.data() : nullptr, f ? count : 0);
+            if (made < 0)
+                return false;
+            out.resize(at + size_t(made));
+            if (f || made == 0)
+                return true;
+        }
+    }
+
+    ~Resampler() { av_channel_layout_uninit(&layout_); }
+
+private:
+    std::unique_ptr<SwrContext, FreeResampler> swr_;
+    AVChannelLayout layout_ = {};
+    int rate_ = 0;
+    int format_ = -1;
+};
+
+// Decodes one stream and hands the frames inside the window to the resampler. Packets that end well
+// before the window are not decoded at all, once the stream's timestamps have been seen to agree with
+// the count of decoded frames; after such a jump each frame is placed by its timestamp, so the window
+// still starts at its exact frame.
+class WindowDecoder {
+public:
+    WindowDecoder(AVFormatContext& format, const AVStream& stream, AVCodecContext& decoder,
+                  TempoAnalysis::Window window)
+        : format_(format), stream_(stream), decoder_(decoder), window_(window),
+          rate_(stream.codecpar->sample_rate), warmUp_(rate_)
+    {
+        out_.reserve(size_t(double(window.count) * kOutRate / rate_) + 1024);
+        decoder_.pkt_timebase = stream.time_base;
+    }
+
+    std::optional<std::vector<float>> run()
+    {
+        std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
+        frame_.reset(av_frame_alloc());
+        if (!packet || !frame_)
+            return std::nullopt;
+        while (!ended_ && !failed_) {
+            if (av_read_frame(&format_, packet.get()) < 0) {
+                avcodec_send_packet(&decoder_, nullptr);
+                receiveFrames();
+                break;
+            }
+            if (packet->stream_index == stream_.index)
+                decode(*packet);
+            av_packet_unref(packet.get());
+        }
+        if (failed_ || taken_ == 0 || !resampler_.convert(nullptr, 0, 0, out_) || out_.empty())
+            return std::nullopt;
+        return std::move(out_);
+    }
+
+private:
+    qint64 framesAt(int64_t ts) const { return av_rescale_q(ts, stream_.time_base, AVRational{1, rate_}); }
+
+    bool isEarly(const AVPacket& p) const
+    {
+        return !jumped_ && trusted_ && origin_ && agreeing_ >= 8 && p.pts != AV_NOPTS_VALUE && p.duration > 0 &&
+               framesAt(p.pts + p.duration) - *origin_ < window_.skip - warmUp_;
+    }
+
+    void decode(const AVPacket& packet)
+    {
+        if (isEarly(packet)) {
+            skipping_ = true;
+            return;
+        }
+        if (skipping_) {
+            avcodec_flush_buffers(&decoder_);
+            skipping_ = false;
+            jumped_ = true;
+        }
+        // A damaged packet is passed over, as players do.
+        if (avcodec_send_packet(&decoder_, &packet) >= 0)
+            receiveFrames();
+    }
+
+    // Where the frame starts: by its timestamp after a jump, else by counting, checking the two agree.
+    void place(const AVFrame& f)
+    {
+        const int64_t ts = f.best_effort_timestamp;
+        if (jumped_) {
+            if (ts != AV_NOPTS_VALUE)
+                position_ = framesAt(ts) - *origin_;
+        } else if (trusted_) {
+            if (ts == AV_NOPTS_VALUE)
+                trusted_ = false;
+            else if (!origin_)
+                origin_ = framesAt(ts) - position_;
+            else if (framesAt(ts) - *origin_ != position_)
+                trusted_ = false;
+            else
+                ++agreeing_;
+        }
+    }
+
+    void receiveFrames()
+    {
+        while (!ended_ && !failed_) {
+            const int got = avcodec_receive_frame(&decoder_, frame_.get());
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+                return;
+            if (got < 0) {
+                failed_ = true;
+                return;
+            }
+            place(*frame_);
+            take(*frame_);
+            av_frame_unref(frame_.get());
+        }
+    }
+
+    void take(const AVFrame& f)
+    {
+        const qint64 n = f.nb_samples;
+        const qint64 offset = std::max<qint64>(0, window_.skip + taken_ - position_);
+        position_ += n;
+        if (offset < n) {
+            if (!resampler_.matches(f)) {
+                // A change of format midway ends the window here.
+                if (taken_ > 0 || !resampler_.start(f)) {
+                    ended_ = true;
+                    return;
+                }
+            }
+            const qint64 count = std::min(n - offset, window_.count - taken_);
+            if (!resampler_.convert(&f, int(offset), int(count), out_)) {
+                failed_ = true;
+                return;
+            }
+            taken_ += count;
+        }
+        ended_ = taken_ >= window_.count;
+    }
+
+    AVFormatContext& format_;
+    const AVStream& stream_;
+    AVCodecContext& decoder_;
+    const TempoAnalysis::Window window_;
+    const int rate_;
+    const qint64 warmUp_;  // decoders settle (bit reservoirs, overlaps) well within a second
+
+    std::unique_ptr<AVFrame, FreeFrame> frame_;
+    Resampler resampler_;
+    std::vector<float> out_;
+    qint64 position_ = 0;  // where the next decoded frame starts, at the file's rate
+    qint64 taken_ = 0;     // frames of the window passed to the resampler
+    bool ended_ = false;
+    bool failed_ = false;
+
+    std::optional<qint64> origin_;  // the stream time of frame 0, in frames
+    int agreeing_ = 0;
+    bool trusted_ = true;
+    bool skipping_ = false;
+    bool jumped_ = false;
+};
+
+} // namespace
+
+namespace MonoDecoder {
+
+std::optional<std::vector<float>> analysisSamples(const QString& path)
+{
+    MediaOpener::Format format = MediaOpener::open(path, std::chrono::seconds(30));
+    if (!format)
+        return std::nullopt;
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index < 0 || !codec)
+        return std::nullopt;
+    AVStream* stream = format->streams[index];
+    const int rate = stream->codecpar->sample_rate;
+    if (rate <= 0)
+        return std::nullopt;
+
+    // An unknown length analyses from the start.
+    const qint64 length = lengthInFrames(*format, *stream, rate);
+    const TempoAnalysis::Window window = length > 0 ? TempoAnalysis::analysisWindow(rate, length)
+                                                    : TempoAnalysis::Window{0, qint64(rate) * 45};
+    if (window.count <= 0)
+        return std::nullopt;
+
+    std::unique_ptr<AVCodecContext, FreeCodec> decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
+        return std::nullopt;
+    decoder->thread_count = 1;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
+        return std::nullopt;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+
+    return WindowDecoder(*format, *stream, *decoder, window).run();
+}
+
+} // namespace MonoDecoder
