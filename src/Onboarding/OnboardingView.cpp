@@ -103,9 +103,9 @@ OnboardingView::OnboardingView(OnboardingServices services, std::function<void()
     : QWidget(parent), services_(services), onFinish_(std::move(onFinish)), translucent_(translucent)
 {
     setObjectName(QStringLiteral("onboardingView"));
-    setFixedSize(size);
+    setFixedSize(windowSize);
     footer_ = new OnboardingFooter(services_.settings, this);
-    footer_->setGeometry(0, size.height() - OnboardingFooter::totalHeight, size.width(), OnboardingFooter::totalHeight);
+    footer_->setGeometry(0, windowSize.height() - OnboardingFooter::totalHeight, windowSize.width(), OnboardingFooter::totalHeight);
     connect(footer_, &OnboardingFooter::backClicked, this, &OnboardingView::goBack);
     connect(footer_, &OnboardingFooter::mainClicked, this, &OnboardingView::goOn);
     close_ = new OnboardingCloseButton(this);
@@ -128,7 +128,7 @@ void OnboardingView::applyScheme()
 
 QRect OnboardingView::pageRect() const
 {
-    return {0, 0, size.width(), size.height() - OnboardingFooter::totalHeight};
+    return {0, 0, windowSize.width(), windowSize.height() - OnboardingFooter::totalHeight};
 }
 
 QWidget* OnboardingView::makePage(int step)

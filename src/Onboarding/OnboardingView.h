@@ -40,7 +40,7 @@ class OnboardingView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr QSize size{600, 560};
+    static constexpr QSize windowSize{600, 560};
     static constexpr double slide = 16;
 
     struct Backdrop {

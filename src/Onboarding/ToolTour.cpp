@@ -126,6 +126,28 @@ ToolTour::ToolTour(OnboardingServices services, NotchTheme theme, QWidget* paren
                                      QStringLiteral("Everything the notch holds. Turn off anything you won't use — you "
                                                     "can change it later in Settings.")));
 
+    buildCard();
+    auto* cardHolder = new QWidget;
+    auto* cardBox = new QVBoxLayout(cardHolder);
+    cardBox->setContentsMargins(38, 0, 38, 0);
+    cardBox->addWidget(card_);
+    column->addWidget(cardHolder);
+
+    QWidget* pickerRow = buildPicker();
+    column->addWidget(pickerRow);
+    column->addStretch(1);
+
+    connect(switch_, &QAbstractButton::toggled, this, &ToolTour::setToolEnabled);
+    connect(&services_.settings, &SettingsStore::enabledModulesChanged, this, &ToolTour::showEnabled);
+
+    Motion::withoutAnimation([this] { showTool(); });
+    cardOpacity_.jumpTo(ToolTourModel::cardOpacity(model_.isEnabled()));
+    // The advance belongs to the page: it is cancelled when the page goes.
+    advance_ = Clock::shared().every(ToolTourModel::advanceSeconds, [this] { advance(); });
+}
+
+void ToolTour::buildCard()
+{
     card_ = new OnboardingCard;
     card_->setFixedHeight(176);
     auto* inside = new QVBoxLayout(card_);
@@ -158,29 +180,7 @@ ToolTour::ToolTour(OnboardingServices services, NotchTheme theme, QWidget* paren
         inside->addLayout(line);
     }
     inside->addStretch(1);
-    auto* cardHolder = new QWidget;
-    auto* cardBox = new QVBoxLayout(cardHolder);
-    cardBox->setContentsMargins(38, 0, 38, 0);
-    cardBox->addWidget(card_);
-    column->addWidget(cardHolder);
-
-    auto* pickerRow = new QWidget;
-    auto* buttons = new QHBoxLayout(pickerRow);
-    buttons->setContentsMargins(0, 16, 0, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    int position = 0;
-    for (VarekModule m : VarekModule::allCases()) {
-        auto* b = new ToolTourPickerButton(m, theme_);
-        connect(b, &QAbstractButton::clicked, this, [this, position] { pick(position); });
-        picker_.append(b);
-        buttons->addWidget(b);
-        ++position;
-    }
-    buttons->addStretch(1);
-    column->addWidget(pickerRow);
-    column->addStretch(1);
-
+    // The card dims while its tool is hidden from the notch.
     cardOpacity_.setOnChange([this] {
         const double o = cardOpacity_.value();
         if (o >= 1) {
@@ -196,13 +196,25 @@ ToolTour::ToolTour(OnboardingServices services, NotchTheme theme, QWidget* paren
         }
         dim_->setOpacity(o);
     });
-    connect(switch_, &QAbstractButton::toggled, this, &ToolTour::setToolEnabled);
-    connect(&services_.settings, &SettingsStore::enabledModulesChanged, this, &ToolTour::showEnabled);
+}
 
-    Motion::withoutAnimation([this] { showTool(); });
-    cardOpacity_.jumpTo(ToolTourModel::cardOpacity(model_.isEnabled()));
-    // The advance belongs to the page: it is cancelled when the page goes.
-    advance_ = Clock::shared().every(ToolTourModel::advanceSeconds, [this] { advance(); });
+QWidget* ToolTour::buildPicker()
+{
+    auto* pickerRow = new QWidget;
+    auto* buttons = new QHBoxLayout(pickerRow);
+    buttons->setContentsMargins(0, 16, 0, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    int position = 0;
+    for (VarekModule m : VarekModule::allCases()) {
+        auto* b = new ToolTourPickerButton(m, theme_);
+        connect(b, &QAbstractButton::clicked, this, [this, position] { pick(position); });
+        picker_.append(b);
+        buttons->addWidget(b);
+        ++position;
+    }
+    buttons->addStretch(1);
+    return pickerRow;
 }
 
 QWidget* ToolTour::card() const

@@ -61,6 +61,8 @@ public:
     void setToolEnabled(bool on);
 
 private:
+    void buildCard();
+    QWidget* buildPicker();
     void advance();
     void showTool();
     void showEnabled();

@@ -91,6 +91,19 @@ TEST(OnboardingWindowController, TranslucentOnlyWithACompositor)
     EXPECT_LT(glass.material.alphaF(), 1);
     EXPECT_EQ(solid.material.alphaF(), 1);
     EXPECT_EQ(solid.material.rgb(), glass.material.rgb());
+    for (bool translucent : {false, true}) {
+        OnboardingView view(fx.services(), [] {}, translucent);
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        view.render(&image);
+        const int alpha = qAlpha(image.pixel(590, 250));
+        if (translucent) {
+            EXPECT_LT(alpha, 255);
+        } else {
+            EXPECT_EQ(alpha, 255);
+        }
+        EXPECT_GT(alpha, 200); // either way the tint all but covers what lies below
+    }
 }
 
 TEST(OnboardingWindowController, ClosingOnAnyPageCompletesOnceAndPersists)
