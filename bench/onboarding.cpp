@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -42,14 +44,40 @@ void report(benchmark::State& state, std::vector<double> ms, int paints)
     state.counters["max_ms"] = ms.back();
 }
 
-// One frame: the clock moves on, the window lays out and paints what changed.
-double frame(FakeClock& clock, double seconds = 1.0 / 60)
+double threadCpuMs()
 {
-    QElapsedTimer t;
-    t.start();
-    clock.advance(seconds);
-    QCoreApplication::sendPostedEvents();
-    return double(t.nsecsElapsed()) / 1e6;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// One frame: the clock moves on, the window lays out and paints what changed. Wall time, and the main
+// thread's CPU time beside it (the machine may be busy with other work).
+struct Frames {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    // `before` runs inside the frame (the click that starts a transition).
+    void run(FakeClock& clock, const std::function<void()>& before = {}, double seconds = 1.0 / 60)
+    {
+        QElapsedTimer t;
+        t.start();
+        const double c0 = threadCpuMs();
+        if (before)
+            before();
+        clock.advance(seconds);
+        QCoreApplication::sendPostedEvents();
+        cpu.push_back(threadCpuMs() - c0);
+        wall.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+};
+
+void report(benchmark::State& state, Frames frames, int paints)
+{
+    std::sort(frames.cpu.begin(), frames.cpu.end());
+    const auto& c = frames.cpu;
+    state.counters["cpu_p99_ms"] = c[std::min(c.size() - 1, size_t(0.99 * double(c.size())))];
+    state.counters["cpu_max_ms"] = c.back();
+    report(state, std::move(frames.wall), paints);
 }
 
 void BM_PageTransition(benchmark::State& state)
@@ -60,16 +88,13 @@ void BM_PageTransition(benchmark::State& state)
     qApp->installEventFilter(&counter);
     view.show();
     drainEvents();
-    std::vector<double> ms;
+    Frames ms;
     for (auto _ : state) {
         for (int i = 0; i < 8; ++i) {
-            // Forward through all five pages, then back to the first.
-            if (i < 4)
-                view.goOn();
-            else
-                view.goBack();
-            for (int f = 0; f < 90 && (f == 0 || MotionTicker::shared().isRunning()); ++f)
-                ms.push_back(frame(fx.clock));
+            // Forward through all five pages, then back to the first; the click is part of the first frame.
+            ms.run(fx.clock, [&] { i < 4 ? view.goOn() : view.goBack(); });
+            for (int f = 1; f < 90 && MotionTicker::shared().isRunning(); ++f)
+                ms.run(fx.clock);
         }
     }
     qApp->removeEventFilter(&counter);
@@ -88,10 +113,10 @@ void BM_NotchDemoLoop(benchmark::State& state)
     PaintCounter counter;
     for (QWidget* w : view.findChildren<NotchDemo*>())
         w->installEventFilter(&counter);
-    std::vector<double> ms;
+    Frames ms;
     for (auto _ : state) {
         for (int f = 0; f < int(3.3 * 60); ++f)
-            ms.push_back(frame(fx.clock));
+            ms.run(fx.clock);
     }
     report(state, std::move(ms), counter.paints);
 }

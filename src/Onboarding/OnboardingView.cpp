@@ -12,7 +12,7 @@
 #include "Platform/Symbols.h"
 #include "Services/SettingsStore.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -20,24 +20,73 @@
 
 namespace {
 
-void setPageOpacity(QWidget* page, double opacity)
+// A page as it draws over the backdrop: its own content only, on clear.
+QPixmap picture(QWidget* page)
 {
-    if (!page)
-        return;
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
-    if (opacity >= 1) {
-        if (effect)
-            page->setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(page);
-        page->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(std::clamp(opacity, 0.0, 1.0));
+    const qreal dpr = page->devicePixelRatioF();
+    QPixmap pm(page->size() * dpr);
+    pm.setDevicePixelRatio(dpr);
+    pm.fill(Qt::transparent);
+    page->render(&pm, QPoint(), QRegion(), QWidget::DrawChildren);
+    return pm;
 }
 
 } // namespace
+
+OnboardingView::TransitionFrame OnboardingView::transitionFrame(double progress)
+{
+    // In from the right, out to the left, both ways.
+    const double p = std::clamp(progress, 0.0, 1.0);
+    return {slide * (1 - p), p, -slide * p, 1 - p};
+}
+
+PageTransitionLayer::PageTransitionLayer(QWidget* parent) : QWidget(parent)
+{
+    hide();
+}
+
+void PageTransitionLayer::start(QPixmap outgoing, QPixmap incoming)
+{
+    outgoing_ = std::move(outgoing);
+    incoming_ = std::move(incoming);
+    frame_ = OnboardingView::transitionFrame(0);
+    show();
+    raise();
+    update();
+}
+
+void PageTransitionLayer::setFrame(const OnboardingView::TransitionFrame& frame)
+{
+    frame_ = frame;
+    update();
+}
+
+void PageTransitionLayer::stop()
+{
+    hide();
+    outgoing_ = {};
+    incoming_ = {};
+}
+
+void PageTransitionLayer::mousePressEvent(QMouseEvent* event)
+{
+    // Pages take no clicks while they trade places.
+    event->accept();
+}
+
+void PageTransitionLayer::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!outgoing_.isNull() && frame_.outgoingOpacity > 0) {
+        p.setOpacity(frame_.outgoingOpacity);
+        p.drawPixmap(QPointF(frame_.outgoingOffset, 0), outgoing_);
+    }
+    if (!incoming_.isNull() && frame_.incomingOpacity > 0) {
+        p.setOpacity(frame_.incomingOpacity);
+        p.drawPixmap(QPointF(frame_.incomingOffset, 0), incoming_);
+    }
+}
 
 OnboardingCloseButton::OnboardingCloseButton(QWidget* parent) : QAbstractButton(parent)
 {
@@ -108,6 +157,8 @@ OnboardingView::OnboardingView(OnboardingServices services, std::function<void()
     footer_->setGeometry(0, windowSize.height() - OnboardingFooter::totalHeight, windowSize.width(), OnboardingFooter::totalHeight);
     connect(footer_, &OnboardingFooter::backClicked, this, &OnboardingView::goBack);
     connect(footer_, &OnboardingFooter::mainClicked, this, &OnboardingView::goOn);
+    layer_ = new PageTransitionLayer(this);
+    layer_->setGeometry(pageRect());
     close_ = new OnboardingCloseButton(this);
     close_->move(12, 12);
     connect(close_, &QAbstractButton::clicked, this, [this] { window()->close(); });
@@ -186,42 +237,42 @@ void OnboardingView::showPage()
         old->deleteLater();
         return;
     }
+    // The two pages trade places as pictures: each is drawn once, not on every frame of the slide.
     outgoing_ = old;
-    old->setAttribute(Qt::WA_TransparentForMouseEvents);
-    old->stackUnder(page_);
+    if (QLayout* layout = page_->layout())
+        layout->activate();
+    layer_->start(picture(old), picture(page_));
+    old->hide();
+    page_->hide();
+    footer_->raise();
+    close_->raise();
     transition_.jumpTo(0);
     transition_.animateTo(1, animation);
 }
 
 void OnboardingView::placeTransition(double progress)
 {
-    // In from the right, out to the left, both ways.
-    const double p = std::clamp(progress, 0.0, 1.0);
-    const QRect area = pageRect();
-    if (page_) {
-        page_->move(area.topLeft() + QPoint(int(std::lround(slide * (1 - progress))), 0));
-        setPageOpacity(page_, p);
-    }
-    if (outgoing_) {
-        outgoing_->move(area.topLeft() - QPoint(int(std::lround(slide * progress)), 0));
-        setPageOpacity(outgoing_, 1 - p);
-    }
+    if (outgoing_)
+        layer_->setFrame(transitionFrame(progress));
 }
 
 void OnboardingView::endTransition()
 {
     if (transition_.isAnimating())
         transition_.jumpTo(1);
+    layer_->stop();
     if (outgoing_) {
         QWidget* gone = outgoing_;
         outgoing_.clear();
-        gone->hide();
         gone->deleteLater();
     }
-    if (page_) {
-        page_->move(pageRect().topLeft());
-        setPageOpacity(page_, 1);
-    }
+    if (page_ && !page_->isVisible())
+        page_->show();
+}
+
+double OnboardingView::transitionProgress() const
+{
+    return outgoing_ ? transition_.value() : 1.0;
 }
 
 void OnboardingView::mousePressEvent(QMouseEvent* event)

@@ -7,12 +7,14 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class OnboardingFooter;
+class PageTransitionLayer;
 
 // The window's own close button, top-left: the title bar holds nothing else.
 class OnboardingCloseButton final : public QAbstractButton {
@@ -51,6 +53,16 @@ public:
     };
     static Backdrop backdrop(ColorScheme scheme, NotchTheme theme, bool translucent);
 
+    // Where the two pages are drawn at a point of a transition (0 start … 1 end): x offsets in points.
+    struct TransitionFrame {
+        double incomingOffset;
+        double incomingOpacity;
+        double outgoingOffset;
+        double outgoingOpacity;
+        friend bool operator==(const TransitionFrame&, const TransitionFrame&) = default;
+    };
+    static TransitionFrame transitionFrame(double progress);
+
     // `onFinish` runs when "Get Started" is pressed on the last page. `translucent`: a compositor blends
     // the window with what lies below.
     OnboardingView(OnboardingServices services, std::function<void()> onFinish, bool translucent,
@@ -60,7 +72,10 @@ public:
     // Shows `step`; under a running transaction the pages trade places with it.
     void setStep(int step);
     QWidget* page() const { return page_; }
+    // The page leaving during a transition, and how far the transition is (1 when none runs).
     QWidget* outgoingPage() const { return outgoing_.data(); }
+    double transitionProgress() const;
+    PageTransitionLayer* transitionLayer() const { return layer_; }
     OnboardingFooter* footer() const { return footer_; }
     OnboardingCloseButton* closeButton() const { return close_; }
     bool isTranslucent() const { return translucent_; }
@@ -91,9 +106,32 @@ private:
     QPointer<QWidget> outgoing_;
     Animated<double> transition_{1};
     OnboardingFooter* footer_;
+    PageTransitionLayer* layer_;
     OnboardingCloseButton* close_;
     bool painted_ = false;
     QImage backdrop_;
     ColorScheme backdropScheme_ = ColorScheme::light;
     NotchTheme backdropTheme_ = NotchTheme::spectrum;
+};
+
+// The two pages of a transition, as pictures drawn at the frame's offsets and opacities.
+class PageTransitionLayer final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PageTransitionLayer(QWidget* parent = nullptr);
+
+    void start(QPixmap outgoing, QPixmap incoming);
+    void setFrame(const OnboardingView::TransitionFrame& frame);
+    void stop();
+    const OnboardingView::TransitionFrame& frame() const { return frame_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap outgoing_;
+    QPixmap incoming_;
+    OnboardingView::TransitionFrame frame_{0, 1, 0, 0};
 };

@@ -213,9 +213,17 @@ TEST_F(Tour, FooterFollowsTheStep)
     EXPECT_NE(page<LookPage>(), nullptr);
 }
 
+TEST(OnboardingTransition, InFromTheRightOutToTheLeft)
+{
+    EXPECT_EQ(OnboardingView::transitionFrame(0), (OnboardingView::TransitionFrame{16, 0, 0, 1}));
+    EXPECT_EQ(OnboardingView::transitionFrame(0.5), (OnboardingView::TransitionFrame{8, 0.5, -8, 0.5}));
+    EXPECT_EQ(OnboardingView::transitionFrame(1), (OnboardingView::TransitionFrame{0, 1, -16, 0}));
+}
+
 TEST_F(Tour, GoingBackSlidesTheNewPageInFromTheRight)
 {
     Motion::ScopedInstant animated(false);
+    view().show();
     view().setStep(3);
     fx.clock.advance(1);
     drainEvents();
@@ -225,17 +233,23 @@ TEST_F(Tour, GoingBackSlidesTheNewPageInFromTheRight)
     ASSERT_NE(page<ToolTour>(), nullptr);
     ASSERT_NE(view().outgoingPage(), nullptr);
     EXPECT_NE(qobject_cast<LookPage*>(view().outgoingPage()), nullptr);
-    EXPECT_GT(view().page()->x(), 0);
-    EXPECT_LT(view().page()->x(), 16);
-    EXPECT_LT(view().outgoingPage()->x(), 0);
+    // Mid-way the new page is still right of its place and the old one already left of it.
+    const auto frame = view().transitionLayer()->frame();
+    EXPECT_TRUE(view().transitionLayer()->isVisible());
+    EXPECT_GT(frame.incomingOffset, 0);
+    EXPECT_LT(frame.incomingOffset, 16);
+    EXPECT_LT(frame.outgoingOffset, 0);
+    EXPECT_GT(frame.incomingOpacity, 0);
+    EXPECT_LT(frame.incomingOpacity, 1);
     // The footer springs with it: the dots are on their way.
     EXPECT_GT(view().footer()->dotOpacity(2), 0.16);
     EXPECT_LT(view().footer()->dotOpacity(2), 0.65);
     fx.clock.advance(1.5);
     drainEvents();
     EXPECT_EQ(view().outgoingPage(), nullptr);
-    EXPECT_EQ(view().page()->x(), 0);
-    EXPECT_EQ(view().page()->graphicsEffect(), nullptr);
+    EXPECT_FALSE(view().transitionLayer()->isVisible());
+    EXPECT_TRUE(view().page()->isVisible());
+    EXPECT_EQ(view().page()->pos(), QPoint(0, 0));
     // Settled: nothing keeps the frame ticker running.
     EXPECT_FALSE(MotionTicker::shared().isRunning());
 }
