@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The first-run tour under a compositor: a fresh home opens it on the first start; clicking through the
-# five pages to "Get Started" opens the panel on the selector and no later start shows the tour; a
+# five pages to "Get Started" opens the panel on the selector and no later start shows the tour, while
+# "Welcome…" does; a
 # fresh home closed with Alt+F4 on the third page counts as done too; quitting while it is open does
 # not; the background drags the window; a screenshot of every page in light and in dark.
 set -euo pipefail
@@ -89,10 +90,26 @@ waitDrawn "$((cx - 280))" 80 || fail "\"Get Started\" did not open the panel on 
 completed || fail "\"Get Started\" did not record onboarding as done"
 stop
 
-# ... and a later start shows no tour.
+# ... and a later start shows no tour; "Welcome…" in the panel's menu shows it again, once.
+welcome() {
+  xdotool mousemove "$cx" 8
+  sleep 0.2
+  xdotool click 3
+  sleep 0.4
+  xdotool key Down Down Return
+}
 start
 sleep 1.5
 [ -z "$(tour)" ] || fail "the tour opened again after it was finished"
+welcome
+waitTour || fail "\"Welcome…\" opened no tour"
+sleep 0.5
+welcome
+sleep 0.8
+[ "$(tour | wc -l)" -eq 1 ] || fail "a second \"Welcome…\" opened another tour"
+clickIn 18 18 # its own close button
+waitNoTour || fail "the close button did not close the tour"
+kill -0 "$pid" || fail "closing the tour quit the program"
 stop
 
 # 2. A fresh home closed with Alt+F4 on the third page: done as well.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -426,4 +427,25 @@ TEST_F(Tour, ReachPageDemoTakesTheCurrentTheme)
     EXPECT_FALSE(page<ReachPage>()->demo()->isOpen());
     fx.clock.advance(0.71);
     EXPECT_TRUE(page<ReachPage>()->demo()->isOpen());
+}
+
+TEST(OnboardingNotchDemo, OnlyTheCardFollowsTheAppearance)
+{
+    // Open, in frost (whose colours differ by scheme elsewhere): the notch is the same in both schemes.
+    auto render = [](ColorScheme scheme) {
+        QImage image(NotchDemo::frame, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        NotchDemo::paint(p, QRectF(QPointF(0, 0), QSizeF(NotchDemo::frame)), NotchTheme::frost, scheme, 1.0);
+        return image;
+    };
+    const QImage light = render(ColorScheme::light);
+    const QImage dark = render(ColorScheme::dark);
+    // Inside the outline, clear of its rounded bottom corners and its rim.
+    const QRect notch(150 - 104 + 17, 0, 208 - 34, 86 - 2);
+    EXPECT_EQ(light.copy(notch), dark.copy(notch));
+    EXPECT_NE(light.pixel(20, 120), dark.pixel(20, 120)); // the card
+    // The tiles show over the black body once open.
+    EXPECT_GT(qRed(dark.pixel(150 - 147 / 2 + 15, (86 - 42) / 2 + 15)), qRed(dark.pixel(150, 80)));
 }
