@@ -1,6 +1,8 @@
 #include "App/PlatformSetup.h"
 
 #include "Notch/NotchController.h"
+#include "Onboarding/OnboardingWindowController.h"
+#include "Platform/Background.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
 #include "Platform/Linux/DesktopWorkspace.h"
@@ -18,8 +20,11 @@
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
 #include "Platform/X11/X11Pasteboard.h"
-#include "Services/ClipboardService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
+#include "Services/SettingsStore.h"
 #include "Services/ShortcutService.h"
+#include "Services/UpdateService.h"
 
 #include <QCoreApplication>
 
@@ -43,6 +48,18 @@ struct PlatformSetup::Backends {
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
     X11PanelBackends panel;
 };
+
+bool PlatformSetup::displayReachable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true; // another platform plugin: Qt answers for it, and available() refuses it later
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool ok = c && xcb_connection_has_error(c) == 0;
+    if (c)
+        xcb_disconnect(c);
+    return ok;
+}
 
 bool PlatformSetup::available()
 {
@@ -77,11 +94,22 @@ PlatformSetup::~PlatformSetup()
     backends_->background.flushAll();
 }
 
-void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
+AppDelegate::Steps PlatformSetup::liveSteps()
 {
+    AppDelegate::Steps steps;
+    steps.settings = []() -> SettingsStore& { return SettingsStore::shared(); };
+    steps.showOnboarding = [] { OnboardingWindowController::shared().show(); };
+    steps.startUpdateChecks = [] { UpdateService::shared().startBackgroundChecks(); };
+    steps.flushWrites = [] { Background::shared().flushAll(); };
     steps.startPanel = [] { NotchController::shared().start(); };
-    steps.startShortcuts = [] { ShortcutService::shared().start(); };
-    steps.startClipboard = [] { ClipboardService::shared().start(); };
-    // The emptied history must be on disk before the process ends; flushWrites waits for it.
-    steps.clearClipboardForQuit = [] { ClipboardService::shared().clear(false); };
+    steps.startShortcuts = [] {
+        ShortcutService& shortcuts = ShortcutService::shared();
+        shortcuts.setToolAction([](ShortcutAction action, PanelControl& panel) {
+            ModuleDescriptor::performHotKey(action, panel, ModuleContext::shared());
+        });
+        shortcuts.start();
+    };
+    steps.startModules = [] { ModuleDescriptor::startAll(ModuleContext::shared()); };
+    steps.quitModules = [] { ModuleDescriptor::quitAll(ModuleContext::shared()); };
+    return steps;
 }
