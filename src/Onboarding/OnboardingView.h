@@ -79,6 +79,8 @@ public:
     OnboardingFooter* footer() const { return footer_; }
     OnboardingCloseButton* closeButton() const { return close_; }
     bool isTranslucent() const { return translucent_; }
+    // The backdrop as last drawn (what lies behind every page).
+    const QImage& backdropImage() const { return backdrop_; }
 
     // The footer's buttons.
     void goBack();

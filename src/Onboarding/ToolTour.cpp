@@ -8,10 +8,11 @@
 #include "Core/RoundedRect.h"
 #include "Core/SchemeLabel.h"
 #include "Onboarding/OnboardingKit.h"
+#include "Onboarding/OnboardingView.h"
 #include "Platform/Symbols.h"
 #include "Services/SettingsStore.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -76,6 +77,47 @@ private:
 };
 
 } // namespace
+
+CardVeil::CardVeil(QWidget* card) : QWidget(card)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    card->installEventFilter(this);
+    setGeometry(card->rect());
+    hide();
+}
+
+void CardVeil::setCover(double cover)
+{
+    cover_ = std::clamp(cover, 0.0, 1.0);
+    setVisible(cover_ > 0);
+    update();
+}
+
+bool CardVeil::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize)
+        setGeometry(static_cast<QWidget*>(watched)->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void CardVeil::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setOpacity(cover_);
+    // What the window draws behind the card, so the card looks faded into it.
+    const OnboardingView* view = nullptr;
+    for (const QWidget* w = parentWidget(); w && !view; w = w->parentWidget())
+        view = qobject_cast<const OnboardingView*>(w);
+    if (view && !view->backdropImage().isNull()) {
+        const QImage& image = view->backdropImage();
+        const qreal dpr = image.devicePixelRatio();
+        const QPoint at = mapTo(view, QPoint(0, 0));
+        p.drawImage(QRectF(rect()), image, QRectF(QPointF(at) * dpr, QSizeF(size()) * dpr));
+        return;
+    }
+    const bool dark = EffectiveScheme::of(this) == ColorScheme::dark;
+    p.fillRect(rect(), dark ? QColor::fromRgbF(0.037f, 0.036f, 0.04f) : QColor::fromRgbF(0.976f, 0.973f, 0.984f));
+}
 
 ToolTourPickerButton::ToolTourPickerButton(VarekModule module, NotchTheme theme, QWidget* parent)
     : QAbstractButton(parent), module_(module), theme_(theme)
@@ -180,22 +222,11 @@ void ToolTour::buildCard()
         inside->addLayout(line);
     }
     inside->addStretch(1);
-    // The card dims while its tool is hidden from the notch.
-    cardOpacity_.setOnChange([this] {
-        const double o = cardOpacity_.value();
-        if (o >= 1) {
-            if (dim_) {
-                card_->setGraphicsEffect(nullptr); // deletes the effect
-                dim_ = nullptr;
-            }
-            return;
-        }
-        if (!dim_) {
-            dim_ = new QGraphicsOpacityEffect(card_);
-            card_->setGraphicsEffect(dim_);
-        }
-        dim_->setOpacity(o);
-    });
+    // The card dims while its tool is hidden from the notch: a veil of what lies behind it, over all of
+    // it, costs one image draw where an opacity effect would render the whole card offscreen.
+    veil_ = new CardVeil(card_);
+    veil_->raise();
+    cardOpacity_.setOnChange([this] { veil_->setCover(1 - cardOpacity_.value()); });
 }
 
 QWidget* ToolTour::buildPicker()

@@ -13,7 +13,23 @@
 class KitSwitch;
 class OnboardingCard;
 class SchemeLabel;
-class QGraphicsOpacityEffect;
+
+// Fades the card into the window behind it: drawn over the card at `cover` (1 − the card's opacity).
+class CardVeil final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CardVeil(QWidget* card);
+    void setCover(double cover);
+    double cover() const { return cover_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double cover_ = 0;
+};
 
 // A picker button of the tool tour: the tool's glyph, with a faint plate and a theme-coloured rim while it
 // is the one on the card.
@@ -32,6 +48,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The tour decides which button is the selected one.
+    void nextCheckState() override {}
 
 private:
     VarekModule module_;
@@ -78,6 +96,6 @@ private:
     QList<SchemeLabel*> highlights_;
     QList<ToolTourPickerButton*> picker_;
     Animated<double> cardOpacity_{1};
-    QGraphicsOpacityEffect* dim_ = nullptr;
+    CardVeil* veil_ = nullptr;
     TaskHandle advance_;
 };

@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -448,4 +449,29 @@ TEST(OnboardingNotchDemo, OnlyTheCardFollowsTheAppearance)
     EXPECT_NE(light.pixel(20, 120), dark.pixel(20, 120)); // the card
     // The tiles show over the black body once open.
     EXPECT_GT(qRed(dark.pixel(150 - 147 / 2 + 15, (86 - 42) / 2 + 15)), qRed(dark.pixel(150, 80)));
+}
+
+TEST_F(Tour, TheSwitchSlidesToTheStateItSets)
+{
+    Motion::ScopedInstant animated(false);
+    view().show();
+    view().setStep(2);
+    fx.clock.advance(1);
+    drainEvents();
+    ToolTour* tour = page<ToolTour>();
+    ASSERT_NE(tour, nullptr);
+    KitSwitch* s = tour->enabledSwitch();
+    EXPECT_DOUBLE_EQ(s->currentLook().knobX, 1);
+    QTest::mouseClick(s, Qt::LeftButton, {}, s->rect().center());
+    fx.clock.advance(1);
+    EXPECT_FALSE(s->isChecked());
+    EXPECT_DOUBLE_EQ(s->currentLook().knobX, 0);
+    EXPECT_NEAR(tour->cardOpacity(), 0.55, 1e-3);
+    // What is drawn: the knob (white) on the leading side of the track, not the trailing one.
+    drainEvents();
+    const QImage shot = view().grab().toImage();
+    const QPoint at = s->mapTo(&view(), QPoint(0, s->height() / 2));
+    const QColor leading = shot.pixelColor(at + QPoint(int(s->width() * 0.3), 0));
+    const QColor trailing = shot.pixelColor(at + QPoint(int(s->width() * 0.7), 0));
+    EXPECT_GT(leading.lightness(), trailing.lightness());
 }
