@@ -49,8 +49,7 @@ void KitSwitch::nextCheckState()
     flipping_ = true;
     setChecked(!isChecked());
     flipping_ = false;
-    // A click or Space flips the state with refreshes blocked, so checkStateSet() is not called for
-    // it: slide the knob here, to the state a toggled() handler may have put back.
+    // A pointer click sets the state with checkStateSet() held back: slide here as well.
     on_.animateTo(isChecked() ? 1 : 0, Motion::snap());
 }
 

@@ -6,6 +6,9 @@
 #include "Modules/ModuleBackControl.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleContainer.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleContext.h"
 #include "Modules/ModuleHeightKey.h"
 #include "Modules/ModuleStrip.h"
@@ -55,10 +58,17 @@ protected:
     FakeHaptics haptics;
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
+    FakePasteboard pasteboard;
     NotchModuleHost host{vm};
     ModuleContext modules = [this] {
         ModuleContext m(settings, haptics);
         m.provide(history.service.get());
+        m.provide(&colors);
+        m.provide<Pasteboard>(&pasteboard);
+        m.provide<Clock>(&clock);
         return m;
     }();
 };

@@ -1,7 +1,10 @@
 #include "FakeClock.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleContainer.h"
 #include "Modules/ModuleContext.h"
@@ -21,7 +24,13 @@
 namespace {
 
 struct Env {
-    Env() : settings(defaults), vm(settings, clock, screens, haptics) { modules.provide(history.service.get()); }
+    Env() : settings(defaults), vm(settings, clock, screens, haptics)
+    {
+        modules.provide(history.service.get());
+        modules.provide(&colors);
+        modules.provide<Pasteboard>(&pasteboard);
+        modules.provide<Clock>(&clock);
+    }
 
     MemoryDefaults defaults;
     SettingsStore settings;
@@ -30,6 +39,10 @@ struct Env {
     FakeHaptics haptics;
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
+    FakePasteboard pasteboard;
     ModuleContext modules{settings, haptics};
     NotchModuleHost host{vm};
 };
