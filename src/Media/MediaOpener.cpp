@@ -1,0 +1,90 @@
+#include "Media/MediaOpener.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <chrono>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+}
+
+Q_LOGGING_CATEGORY(lcMedia, "quillbay.media")
+
+namespace {
+
+// Plain containers only: no playlist (hls, concat, m3u), no image sequence, no device, nothing that
+// names other files.
+constexpr const char* kFormats =
+    "wav,w64,aiff,mp3,flac,ogg,mov,caf,matroska,aac,ac3,eac3,asf,avi,mpegts,mpeg,amr,amrnb,amrwb,ape,wv,tta,"
+    "au";
+
+struct Deadline {
+    std::chrono::steady_clock::time_point end;
+};
+
+QString errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+int interruptWhenLate(void* opaque)
+{
+    const auto* deadline = static_cast<const Deadline*>(opaque);
+    return std::chrono::steady_clock::now() > deadline->end ? 1 : 0;
+}
+
+} // namespace
+
+void MediaOpener::CloseFormat::operator()(AVFormatContext* context) const
+{
+    if (!context)
+        return;
+    delete static_cast<Deadline*>(context->interrupt_callback.opaque);
+    context->interrupt_callback = {};
+    avformat_close_input(&context);
+}
+
+const char* MediaOpener::formatWhitelist()
+{
+    return kFormats;
+}
+
+MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::milliseconds budget)
+{
+    // What outside files make FFmpeg say is not ours to print; failures are logged below.
+    static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
+    Q_UNUSED(quiet);
+
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return nullptr;
+    const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
+
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context)
+        return nullptr;
+    auto* deadline = new Deadline{std::chrono::steady_clock::now() + budget};
+    context->interrupt_callback = {interruptWhenLate, deadline};
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        // avformat_open_input frees the context on failure, but not our deadline.
+        delete deadline;
+        qCInfo(lcMedia) << "cannot open" << info.fileName() << "as media:" << errorText(opened);
+        return nullptr;
+    }
+    Format format(context);
+    if (avformat_find_stream_info(context, nullptr) < 0) {
+        qCInfo(lcMedia) << "cannot read the streams of" << info.fileName();
+        return nullptr;
+    }
+    return format;
+}

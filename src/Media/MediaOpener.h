@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+struct AVFormatContext;
+
+// The one way the program opens a media file with FFmpeg (properties, tempo, preview, video frames).
+// Only the named local file is read: the path goes to the `file` protocol alone, so a name that looks
+// like a URL or a protocol prefix stays a file name; and only plain container demuxers may open it, so
+// a playlist or concat script disguised under an audio extension is refused instead of making us read,
+// show or play other files.
+class MediaOpener {
+public:
+    struct CloseFormat {
+        void operator()(AVFormatContext* context) const;
+    };
+    using Format = std::unique_ptr<AVFormatContext, CloseFormat>;
+
+    // The demuxers we accept, as FFmpeg's format_whitelist.
+    static const char* formatWhitelist();
+
+    // Opens `path` (made absolute) when it is a regular file, with stream information read. Reading
+    // stops with an error once `budget` has passed. None when the file is not a regular file, no
+    // allowed demuxer recognises it, or it cannot be read.
+    static Format open(const QString& path, std::chrono::milliseconds budget = std::chrono::seconds(10));
+};

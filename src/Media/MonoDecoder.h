@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Decodes the tempo detector's window of a file (TempoAnalysis::analysisWindow) to mono 32-bit floats
+// at 11025 Hz, streamed: each decoded frame is resampled at once and frames before the window are
+// dropped (packets well before it are not even decoded), so memory holds the output and one frame,
+// whatever the file's rate and channels.
+namespace MonoDecoder {
+
+// None when the file cannot be opened or decoded, or the window is empty.
+std::optional<std::vector<float>> analysisSamples(const QString& path);
+
+} // namespace MonoDecoder
