@@ -1,5 +1,8 @@
 #include "Services/ClipItem.h"
 
+#include "Utilities/ReferenceDate.h"
+#include "Utilities/StrictUuid.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QTextBoundaryFinder>
@@ -10,9 +13,6 @@
 using nlohmann::json;
 
 namespace {
-
-// 2001-01-01 00:00:00 UTC in seconds since the Unix epoch.
-constexpr double kReferenceEpoch = 978307200.0;
 
 qsizetype graphemeCount(const QString& s)
 {
@@ -57,19 +57,6 @@ bool sameBytes(const std::optional<QByteArray>& a, const std::optional<QByteArra
     return *a == *b;
 }
 
-// The only form the file uses: 8-4-4-4-12 hexadecimal digits, any letter case, no braces.
-bool isCanonicalUuid(const std::string& s)
-{
-    if (s.size() != 36)
-        return false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i])))
-            return false;
-    }
-    return true;
-}
-
 QString qstr(const json& j)
 {
     return QString::fromStdString(j.get_ref<const std::string&>());
@@ -95,7 +82,7 @@ std::optional<ClipItem> decodeEntry(const json& j)
     ClipItem item;
 
     const auto id = j.find("id");
-    if (id == j.end() || !id->is_string() || !isCanonicalUuid(id->get_ref<const std::string&>()))
+    if (id == j.end() || !id->is_string() || !StrictUuid::isCanonical(id->get_ref<const std::string&>()))
         return std::nullopt;
     item.id = QUuid::fromString(qstr(*id));
 
@@ -161,7 +148,7 @@ std::optional<ClipItem> decodeEntry(const json& j)
 json encodeEntry(const ClipItem& item)
 {
     json o = json::object();
-    o["id"] = item.id.toString(QUuid::WithoutBraces).toUpper().toStdString();
+    o["id"] = StrictUuid::canonical(item.id).toStdString();
     o["kind"] = item.kind.rawValue().toStdString();
     o["date"] = item.date;
     o["pinned"] = item.pinned;
@@ -241,12 +228,12 @@ QList<QUrl> ClipItem::urls() const
 
 QDateTime ClipItem::dateTime() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qRound64((date + kReferenceEpoch) * 1000.0), QTimeZone::utc());
+    return ReferenceDate::dateTime(date);
 }
 
 double ClipItem::referenceSeconds(const QDateTime& time)
 {
-    return static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch;
+    return ReferenceDate::seconds(time);
 }
 
 bool ClipItem::operator==(const ClipItem& o) const

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Media/ImageReader.h"
+
+// Image properties and thumbnails through libvips. Reads touch the header only; the resolution comes
+// from our own reader of the file's resolution record, since libvips fills in 72 dpi when there is none.
+// Only the formats in ImageFormats are accepted, whatever the file's name. Stateless and thread-safe.
+class ImageMetadataService final : public ImageReader {
+public:
+    // Thumbnails are refused above this many pixels: the decode would take minutes and gigabytes.
+    static constexpr qint64 kMaxThumbnailPixels = 400'000'000;
+    // A thumbnail made on the main thread must not stall it past ~100 ms: about the pixels the slowest
+    // accepted decoder turns out in that time, and the compressed bytes a JPEG decoder still has to
+    // unpack when it shrinks while decoding.
+    static constexpr qint64 kQuickDecodePixels = 3'000'000;
+    static constexpr qint64 kQuickFileBytes = 4 * 1024 * 1024;
+
+    bool supports(const QString& path) const override;
+    std::optional<ImageInfo> read(const QString& path) const override;
+    QImage thumbnail(const QString& path, int maxPixel) const override;
+    bool thumbnailIsQuick(const ImageInfo& info, int maxPixel) const override;
+
+    static ImageMetadataService& shared();
+};

@@ -1,0 +1,302 @@
+#include "Media/ImageMetadataService.h"
+#include "support/ImageFixtures.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sys/stat.h>
+
+using namespace ImageFixtures;
+
+namespace {
+
+// Every fixture of this file, made once for the whole suite.
+class ImageMetadataServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new QTemporaryDir;
+        ASSERT_TRUE(dir_->isValid());
+        struct Step {
+            QString program;
+            QStringList args;
+        };
+        const QString c = kConvert;
+        const QList<Step> steps{
+            {c, {"-size", "640x480", "gradient:red-blue", f("photo.jpg")}},
+            {c, {"-size", "32x16", "xc:red", "png:" + f("disguised.jpg")}},
+            {c, {"-size", "32x16", "gradient:red-blue", f("base.png")}},
+            {kVips, {"icc_transform", f("base.png"), f("srgb.png"), "srgb"}},
+            {kVips, {"icc_transform", f("base.png"), f("p3.png"), "p3"}},
+            {c, {"-size", "32x16", "gradient:", "-colorspace", "Gray", f("gray.png")}},
+            {c, {"-size", "32x16", "xc:red", "-colorspace", "CMYK", f("cmyk.jpg")}},
+            {c, {"-size", "32x16", "gradient:red-blue", "-depth", "16", "png48:" + f("deep.png")}},
+            {c, {"-size", "32x16", "xc:rgba(255,0,0,0.5)", "png32:" + f("rgba.png")}},
+            {c, {"-size", "16x16", "xc:red", "-units", "PixelsPerInch", "-density", "72.4", "-depth", "8", f("low.tif")}},
+            {c, {"-size", "16x16", "xc:red", "-units", "PixelsPerInch", "-density", "299.5", "-depth", "8", f("high.tif")}},
+            {c, {"-size", "16x16", "xc:red", "-units", "PixelsPerCentimeter", "-density", "118.11", f("cm.png")}},
+            {c, {"-size", "16x16", "xc:red", "-strip", f("nophys.png")}},
+            {c, {"-size", "16x16", "xc:red", "-strip", "-units", "Undefined", "-density", "3x3", f("jfif0.jpg")}},
+            {c, {"-size", "16x16", "xc:red", "-units", "PixelsPerInch", "-density", "300", f("jfif300.jpg")}},
+            {c, {"-size", "4000x3000", "gradient:red-blue", "-quality", "70", f("rotated.jpg")}},
+            {kExiftool, {"-q", "-n", "-Orientation=6", "-overwrite_original", f("rotated.jpg")}},
+            {c, {"-size", "64x48", "gradient:red-blue", f("small.png")}},
+            {kVips, {"copy", f("base.png"), f("photo.heic")}},
+            {kVips, {"copy", f("base.png"), f("photo.avif")}},
+            {kVips, {"copy", f("base.png"), f("photo.jxl")}},
+            {kVips, {"copy", f("base.png"), f("photo.jp2")}},
+            {kVips, {"copy", f("base.png"), f("photo.webp")}},
+            {c, {f("base.png"), f("photo.gif")}},
+            {kVips, {"colourspace", f("base.png"), f("lab.tif"), "lab"}},
+            {c, {f("base.png"), "bmp:" + f("bitmap.png")}},
+            {c, {f("base.png"), "ppm:" + f("pixmap.png")}},
+        };
+        for (const Step& s : steps) {
+            bool ok = false;
+            run(s.program, s.args, &ok);
+            ASSERT_TRUE(ok) << qPrintable(s.program) << " " << qPrintable(s.args.join(u' '));
+        }
+        ASSERT_TRUE(writeFile(f("empty.jpg"), {}));
+        ASSERT_TRUE(writeFile(f("cut.jpg"), readFile(f("photo.jpg")).left(100)));
+        ASSERT_TRUE(writeFile(f("drawing.png"),
+                              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                              "<rect width=\"40\" height=\"20\" fill=\"red\"/></svg>"));
+        ASSERT_TRUE(writeFile(f("numbers.png"), "2 2\n1 2\n3 4\n"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(f("pipe.png")).constData(), 0600), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    static QString f(const QString& name) { return dir_->filePath(name); }
+
+    ImageMetadataService service;
+    static inline QTemporaryDir* dir_ = nullptr;
+};
+
+TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
+{
+    struct Case {
+        const char* file;
+        int width, height;
+        const char* format;
+        std::optional<QString> colorSpace;
+        std::optional<int> bitDepth;
+        std::optional<int> dpi;
+        bool alpha;
+    };
+    const Case cases[] = {
+        {"photo.jpg", 640, 480, "JPEG", "RGB", 8, std::nullopt, false},
+        {"disguised.jpg", 32, 16, "PNG", "RGB", 8, std::nullopt, false},
+        {"gray.png", 32, 16, "PNG", "Gray", 8, std::nullopt, false},
+        {"cmyk.jpg", 32, 16, "JPEG", "CMYK", 8, std::nullopt, false},
+        {"deep.png", 32, 16, "PNG", "RGB", 16, std::nullopt, false},
+        {"rgba.png", 32, 16, "PNG", "RGB", 8, std::nullopt, true},
+        {"low.tif", 16, 16, "TIFF", "RGB", 8, 72, false},
+        {"high.tif", 16, 16, "TIFF", "RGB", 8, 300, false},
+        {"cm.png", 16, 16, "PNG", "RGB", 8, 300, false},
+        {"nophys.png", 16, 16, "PNG", "RGB", 8, std::nullopt, false},
+        {"jfif0.jpg", 16, 16, "JPEG", "RGB", 8, std::nullopt, false},
+        {"jfif300.jpg", 16, 16, "JPEG", "RGB", 8, 300, false},
+        {"rotated.jpg", 4000, 3000, "JPEG", "RGB", 8, std::nullopt, false},
+        {"photo.heic", 32, 16, "HEIC", std::nullopt, 8, 72, false}, // vips writes 72 dpi into EXIF
+        {"photo.avif", 32, 16, "AVIF", std::nullopt, 8, 72, false}, // vips writes 72 dpi into EXIF
+        {"photo.jxl", 32, 16, "JXL", std::nullopt, 8, std::nullopt, false},
+        {"photo.jp2", 32, 16, "JP2", "RGB", 8, std::nullopt, false},
+        {"photo.webp", 32, 16, "WEBP", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
+        {"photo.gif", 32, 16, "GIF", "RGB", 8, std::nullopt, false},
+        {"lab.tif", 32, 16, "TIFF", "Lab", 32, 72, false}, // floats; vips records 72 dpi in centimetres
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto info = service.read(f(c.file));
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->name, QString::fromLatin1(c.file));
+        EXPECT_EQ(info->pixelWidth, c.width);
+        EXPECT_EQ(info->pixelHeight, c.height);
+        EXPECT_EQ(info->format, QString::fromLatin1(c.format));
+        EXPECT_EQ(info->byteSize, QFileInfo(f(c.file)).size());
+        if (c.colorSpace) {
+            EXPECT_EQ(info->colorSpace, c.colorSpace);
+        }
+        EXPECT_EQ(info->bitDepth, c.bitDepth);
+        EXPECT_EQ(info->dpi, c.dpi);
+        EXPECT_EQ(info->hasAlpha, c.alpha);
+    }
+}
+
+TEST_F(ImageMetadataServiceTest, ProfileDescriptionIsTheColorSpace)
+{
+    for (const char* file : {"srgb.png", "p3.png"}) {
+        SCOPED_TRACE(file);
+        const QString expected = exifValue(f(file), QStringLiteral("ProfileDescription"));
+        ASSERT_FALSE(expected.isEmpty());
+        const auto info = service.read(f(file));
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->colorSpace, expected);
+    }
+    EXPECT_NE(service.read(f("srgb.png"))->colorSpace, service.read(f("p3.png"))->colorSpace);
+}
+
+TEST_F(ImageMetadataServiceTest, RefusesWhatIsNotAnImageWeRead)
+{
+    // Empty, truncated, a FIFO (which must not block), and content for loaders that stay blocked:
+    // SVG, ImageMagick's formats, netpbm, a text matrix — each under an image name.
+    for (const char* file : {"empty.jpg", "cut.jpg", "pipe.png", "drawing.png", "bitmap.png", "pixmap.png",
+                             "numbers.png", "missing.png"}) {
+        SCOPED_TRACE(file);
+        EXPECT_FALSE(service.read(f(file)).has_value());
+        EXPECT_TRUE(service.thumbnail(f(file), 240).isNull());
+    }
+}
+
+TEST_F(ImageMetadataServiceTest, ThumbnailsAreUprightSrgbAndNeverEnlarged)
+{
+    struct Case {
+        const char* file;
+        int maxPixel;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"rotated.jpg", 240, {180, 240}}, // stored 4000 × 3000, orientation 6
+        {"rotated.jpg", 64, {48, 64}},
+        {"small.png", 240, {64, 48}},
+        {"photo.jpg", 64, {64, 48}},
+        {"cmyk.jpg", 240, {32, 16}},
+        {"deep.png", 16, {16, 8}},
+        {"gray.png", 240, {32, 16}},
+        {"p3.png", 240, {32, 16}},
+        {"photo.heic", 240, {32, 16}},
+        {"photo.jxl", 240, {32, 16}},
+        {"lab.tif", 240, {32, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QImage image = service.thumbnail(f(c.file), c.maxPixel);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), c.size);
+        EXPECT_EQ(image.depth() / (image.hasAlphaChannel() ? 4 : 3), 8);
+    }
+    const QImage cmyk = service.thumbnail(f("cmyk.jpg"), 240);
+    const QColor red = cmyk.pixelColor(4, 4);
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.green(), 60);
+    EXPECT_TRUE(service.thumbnail(f("rgba.png"), 240).hasAlphaChannel());
+    EXPECT_TRUE(service.thumbnail(f("photo.jpg"), 0).isNull());
+}
+
+// A PNG whose header claims 400 million pixels: the header reads, but it is never a quick thumbnail
+// and none is made, so such a file cannot hold a worker for minutes.
+TEST_F(ImageMetadataServiceTest, NoThumbnailOfAnEnormousImage)
+{
+    auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xFFFFFFFFu;
+        for (const char ch : bytes) {
+            c ^= quint8(ch);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        return be32(quint32(data.size())) + type + data + be32(crc(type + data));
+    };
+    const QByteArray ihdr = be32(20001) + be32(20001) + QByteArray("\x08\x00\x00\x00\x00", 5);
+    const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr)
+        + chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", {});
+    ASSERT_TRUE(writeFile(f("huge.png"), bytes));
+    const auto info = service.read(f("huge.png"));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pixelWidth, 20001);
+    EXPECT_FALSE(service.thumbnailIsQuick(*info, 240));
+    EXPECT_TRUE(service.thumbnail(f("huge.png"), 240).isNull());
+}
+
+TEST_F(ImageMetadataServiceTest, ThumbnailIsQuickWhenTheDecodeIsSmall)
+{
+    struct Case {
+        const char* format;
+        int width, height;
+        qint64 megabytes;
+        bool quick;
+    };
+    const Case cases[] = {
+        {"JPEG", 6000, 4000, 3, true},    // decoded at 1/8
+        {"JPEG", 6000, 4000, 10, false},  // still 10 MB to unpack
+        {"WEBP", 6000, 4000, 2, true},    // decoded at the thumbnail's size
+        {"PNG", 6000, 4000, 2, false},    // no shrink on load
+        {"PNG", 10000, 10000, 1, false},
+        {"PNG", 1920, 1080, 2, true},
+        {"HEIC", 4032, 3024, 2, false},
+        {"JPEG", 20000, 20000, 3, false}, // 1/8 still leaves 6 MP
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ImageInfo info;
+        info.format = QString::fromLatin1(c.format);
+        info.pixelWidth = c.width;
+        info.pixelHeight = c.height;
+        info.byteSize = c.megabytes * 1024 * 1024;
+        EXPECT_EQ(service.thumbnailIsQuick(info, 240), c.quick) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(ImageMetadataServiceTest, SupportsGoesByTheNameOnly)
+{
+    EXPECT_TRUE(service.supports(f("drawing.png")));
+    EXPECT_TRUE(service.supports(QStringLiteral("/nowhere/photo.HEIC")));
+    EXPECT_FALSE(service.supports(QStringLiteral("/nowhere/notes.txt")));
+    EXPECT_FALSE(service.supports(QStringLiteral("/nowhere/noextension")));
+}
+
+// A deterministic fuzz loop: mutations of small fixtures through read() and a few through thumbnail().
+// Nothing may crash or hang; whatever is read must still be a sane record.
+TEST_F(ImageMetadataServiceTest, DamagedFilesNeverCrashTheReader)
+{
+    QList<QByteArray> seeds;
+    for (const char* file : {"photo.jpg", "jfif300.jpg", "cm.png", "high.tif", "photo.webp", "photo.gif",
+                             "photo.heic", "rgba.png", "cmyk.jpg", "photo.jp2"})
+        seeds.append(readFile(f(file)));
+    seeds[0] = readFile(f("small.png"));
+    std::mt19937 random(20261219);
+    const QString target = f("fuzz.bin");
+    int readable = 0;
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray bytes = seeds[int(random() % seeds.size())];
+        const int edits = 1 + int(random() % 8);
+        for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
+            const qsizetype at = qsizetype(random() % bytes.size());
+            switch (random() % 5) {
+            case 0: bytes[at] = char(random()); break;                       // one byte
+            case 1: bytes[at] = char(0xFF); break;                           // a marker or a huge length
+            case 2: bytes.truncate(at); break;                               // cut short
+            case 3: bytes.insert(at, QByteArray(int(random() % 16), char(random()))); break;
+            case 4: bytes[at] = char(bytes[at] ^ (1 << (random() % 8))); break;
+            }
+        }
+        ASSERT_TRUE(writeFile(target, bytes));
+        if (const auto info = service.read(target)) {
+            ++readable;
+            EXPECT_GE(info->pixelWidth, 1);
+            EXPECT_GE(info->pixelHeight, 1);
+        }
+        if (i % 20 == 0) {
+            const QImage thumb = service.thumbnail(target, 64);
+            EXPECT_TRUE(thumb.isNull() || std::max(thumb.width(), thumb.height()) <= 64);
+        }
+    }
+    EXPECT_GT(readable, 0);
+}
+
+} // namespace
