@@ -466,7 +466,7 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
     // The wash blends from rest to hover with the animated amount.
     const QColor rest = chip ? Palette::restTint().on(scheme) : QColor(Qt::transparent);
     const QColor hover = Palette::hoverTint().on(scheme);
-    const double h = hover_.value();
+    const double h = std::clamp(hover_.value(), 0.0, 1.0); // a spring may overshoot
     const QColor fill = AnimatableTraits<QColor>::fromVector(
         [&] {
             const auto a = AnimatableTraits<QColor>::toVector(rest);
