@@ -84,12 +84,13 @@ MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::millisec
     if (opened < 0) {
         // avformat_open_input frees the context on failure, but not our deadline.
         delete deadline;
-        qCInfo(lcMedia) << "cannot open" << info.fileName() << "as media:" << errorText(opened);
+        qCInfo(lcMedia, "%s is not read as media: no allowed container takes it (%s).",
+               qUtf8Printable(info.fileName()), qUtf8Printable(errorText(opened)));
         return nullptr;
     }
     Format format(context);
     if (avformat_find_stream_info(context, nullptr) < 0) {
-        qCInfo(lcMedia) << "cannot read the streams of" << info.fileName();
+        qCInfo(lcMedia, "%s is not read as media: its streams cannot be read.", qUtf8Printable(info.fileName()));
         return nullptr;
     }
     return format;

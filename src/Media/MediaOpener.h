@@ -22,9 +22,10 @@ public:
     // The demuxers we accept, as FFmpeg's format_whitelist.
     static const char* formatWhitelist();
 
-    // Opens `path` (made absolute) when it is a regular file, with stream information read. Reading
-    // stops with an error once `budget` has passed. None when the file is not a regular file, no
-    // allowed demuxer recognises it, or it cannot be read.
+    // Opens `path` (made absolute) when it is a regular file, with stream information read. Every read
+    // through the result fails once `budget` has passed since the open, so a caller that reads for
+    // longer (a player) passes a budget to match. None when the file is not a regular file, no allowed
+    // demuxer recognises it, or it cannot be read.
     static Format open(const QString& path, std::chrono::milliseconds budget = std::chrono::seconds(10));
     // Gives a context made by open() `budget` more from now: a playback reads for as long as it plays.
     static void renewBudget(AVFormatContext* context, std::chrono::milliseconds budget);

@@ -106,6 +106,147 @@ private:
     int format_ = -1;
 };
 
+// Decodes one stream and hands the frames inside the window to the resampler. Packets that end well
+// before the window are not decoded at all, once the stream's timestamps have been seen to agree with
+// the count of decoded frames; after such a jump each frame is placed by its timestamp, so the window
+// still starts at its exact frame.
+class WindowDecoder {
+public:
+    WindowDecoder(AVFormatContext& format, const AVStream& stream, AVCodecContext& decoder,
+                  TempoAnalysis::Window window)
+        : format_(format), stream_(stream), decoder_(decoder), window_(window),
+          rate_(stream.codecpar->sample_rate), warmUp_(rate_)
+    {
+        out_.reserve(size_t(double(window.count) * kOutRate / rate_) + 1024);
+        decoder_.pkt_timebase = stream.time_base;
+    }
+
+    std::optional<std::vector<float>> run()
+    {
+        std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
+        frame_.reset(av_frame_alloc());
+        if (!packet || !frame_)
+            return std::nullopt;
+        while (!ended_ && !failed_) {
+            if (av_read_frame(&format_, packet.get()) < 0) {
+                avcodec_send_packet(&decoder_, nullptr);
+                receiveFrames();
+                break;
+            }
+            if (packet->stream_index == stream_.index)
+                decode(*packet);
+            av_packet_unref(packet.get());
+        }
+        if (failed_ || taken_ == 0 || !resampler_.convert(nullptr, 0, 0, out_) || out_.empty())
+            return std::nullopt;
+        return std::move(out_);
+    }
+
+private:
+    qint64 framesAt(int64_t ts) const { return av_rescale_q(ts, stream_.time_base, AVRational{1, rate_}); }
+
+    bool isEarly(const AVPacket& p) const
+    {
+        return !jumped_ && trusted_ && origin_ && agreeing_ >= 8 && p.pts != AV_NOPTS_VALUE && p.duration > 0 &&
+               framesAt(p.pts + p.duration) - *origin_ < window_.skip - warmUp_;
+    }
+
+    void decode(const AVPacket& packet)
+    {
+        if (isEarly(packet)) {
+            skipping_ = true;
+            return;
+        }
+        if (skipping_) {
+            avcodec_flush_buffers(&decoder_);
+            skipping_ = false;
+            jumped_ = true;
+        }
+        // A damaged packet is passed over, as players do.
+        if (avcodec_send_packet(&decoder_, &packet) >= 0)
+            receiveFrames();
+    }
+
+    // Where the frame starts: by its timestamp after a jump, else by counting, checking the two agree.
+    void place(const AVFrame& f)
+    {
+        const int64_t ts = f.best_effort_timestamp;
+        if (jumped_) {
+            if (ts != AV_NOPTS_VALUE)
+                position_ = framesAt(ts) - *origin_;
+        } else if (trusted_) {
+            if (ts == AV_NOPTS_VALUE)
+                trusted_ = false;
+            else if (!origin_)
+                origin_ = framesAt(ts) - position_;
+            else if (framesAt(ts) - *origin_ != position_)
+                trusted_ = false;
+            else
+                ++agreeing_;
+        }
+    }
+
+    void receiveFrames()
+    {
+        while (!ended_ && !failed_) {
+            const int got = avcodec_receive_frame(&decoder_, frame_.get());
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+                return;
+            if (got < 0) {
+                failed_ = true;
+                return;
+            }
+            place(*frame_);
+            take(*frame_);
+            av_frame_unref(frame_.get());
+        }
+    }
+
+    void take(const AVFrame& f)
+    {
+        const qint64 n = f.nb_samples;
+        const qint64 offset = std::max<qint64>(0, window_.skip + taken_ - position_);
+        position_ += n;
+        if (offset < n) {
+            if (!resampler_.matches(f)) {
+                // A change of format midway ends the window here.
+                if (taken_ > 0 || !resampler_.start(f)) {
+                    ended_ = true;
+                    return;
+                }
+            }
+            const qint64 count = std::min(n - offset, window_.count - taken_);
+            if (!resampler_.convert(&f, int(offset), int(count), out_)) {
+                failed_ = true;
+                return;
+            }
+            taken_ += count;
+        }
+        ended_ = taken_ >= window_.count;
+    }
+
+    AVFormatContext& format_;
+    const AVStream& stream_;
+    AVCodecContext& decoder_;
+    const TempoAnalysis::Window window_;
+    const int rate_;
+    const qint64 warmUp_;  // decoders settle (bit reservoirs, overlaps) well within a second
+
+    std::unique_ptr<AVFrame, FreeFrame> frame_;
+    Resampler resampler_;
+    std::vector<float> out_;
+    qint64 position_ = 0;  // where the next decoded frame starts, at the file's rate
+    qint64 taken_ = 0;     // frames of the window passed to the resampler
+    bool ended_ = false;
+    bool failed_ = false;
+
+    std::optional<qint64> origin_;  // the stream time of frame 0, in frames
+    int agreeing_ = 0;
+    bool trusted_ = true;
+    bool skipping_ = false;
+    bool jumped_ = false;
+};
+
 } // namespace
 
 namespace MonoDecoder {
@@ -140,114 +281,7 @@ std::optional<std::vector<float>> analysisSamples(const QString& path)
     for (unsigned i = 0; i < format->nb_streams; ++i)
         format->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
 
-    std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
-    if (!packet || !frame)
-        return std::nullopt;
-
-    std::vector<float> out;
-    out.reserve(size_t(double(window.count) * kOutRate / rate) + 1024);
-    Resampler resampler;
-    qint64 position = 0;  // where the next decoded frame starts, at the file's rate
-    qint64 taken = 0;     // frames of the window passed to the resampler
-    bool ended = false;
-    bool failed = false;
-
-    // Packets that end well before the window need not be decoded. That is only done once the
-    // stream's timestamps have been seen to agree with the count of decoded frames; afterwards each
-    // frame is placed by its timestamp, so the window still starts at its exact frame.
-    decoder->pkt_timebase = stream->time_base;
-    const AVRational perFrame{1, rate};
-    std::optional<qint64> origin;  // the stream time of frame 0, in frames
-    int agreeing = 0;
-    bool canSkip = true;
-    bool skipping = false;
-    bool skipped = false;
-    const qint64 warmUp = rate;  // decoders settle (bit reservoirs, overlaps) well within a second
-
-    const auto timeOf = [&](int64_t ts) { return av_rescale_q(ts, stream->time_base, perFrame); };
-
-    const auto takeFrames = [&]() {
-        for (;;) {
-            const int got = avcodec_receive_frame(decoder.get(), frame.get());
-            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
-                return;
-            if (got < 0) {
-                failed = true;
-                return;
-            }
-            const qint64 n = frame->nb_samples;
-            const int64_t ts = frame->best_effort_timestamp;
-            if (skipped && ts != AV_NOPTS_VALUE) {
-                position = timeOf(ts) - *origin;
-            } else if (!skipped && canSkip) {
-                if (ts == AV_NOPTS_VALUE)
-                    canSkip = false;
-                else if (!origin)
-                    origin = timeOf(ts) - position;
-                else if (timeOf(ts) - *origin != position)
-                    canSkip = false;
-                else
-                    ++agreeing;
-            }
-            const qint64 offset = std::max<qint64>(0, window.skip + taken - position);
-            position += n;
-            if (offset < n && taken < window.count) {
-                if (!resampler.matches(*frame)) {
-                    // A change of format midway ends the window here.
-                    if (taken > 0 || !resampler.start(*frame)) {
-                        ended = true;
-                        av_frame_unref(frame.get());
-                        return;
-                    }
-                }
-                const qint64 count = std::min(n - offset, window.count - taken);
-                if (!resampler.convert(frame.get(), int(offset), int(count), out)) {
-                    failed = true;
-                    av_frame_unref(frame.get());
-                    return;
-                }
-                taken += count;
-            }
-            av_frame_unref(frame.get());
-            if (taken >= window.count) {
-                ended = true;
-                return;
-            }
-        }
-    };
-
-    while (!ended && !failed) {
-        const int read = av_read_frame(format.get(), packet.get());
-        if (read < 0) {
-            avcodec_send_packet(decoder.get(), nullptr);
-            takeFrames();
-            break;
-        }
-        if (packet->stream_index == index) {
-            const bool early = !skipped && canSkip && origin && agreeing >= 8 && packet->pts != AV_NOPTS_VALUE &&
-                               packet->duration > 0 &&
-                               timeOf(packet->pts + packet->duration) - *origin < window.skip - warmUp;
-            if (early) {
-                skipping = true;
-            } else {
-                if (skipping) {
-                    avcodec_flush_buffers(decoder.get());
-                    skipping = false;
-                    skipped = true;
-                }
-                // A damaged packet is skipped, as players do.
-                if (avcodec_send_packet(decoder.get(), packet.get()) >= 0)
-                    takeFrames();
-            }
-        }
-        av_packet_unref(packet.get());
-    }
-    if (failed || taken == 0)
-        return std::nullopt;
-    if (!resampler.convert(nullptr, 0, 0, out) || out.empty())
-        return std::nullopt;
-    return out;
+    return WindowDecoder(*format, *stream, *decoder, window).run();
 }
 
 } // namespace MonoDecoder

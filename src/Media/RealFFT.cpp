@@ -56,9 +56,11 @@ void RealFFT::magnitudes(const float* input, float* magnitudes)
     fftwf_execute(plan_->plan);
     const fftwf_complex* x = plan_->out;
     const int half = size_ / 2;
-    magnitudes[0] = std::hypot(x[0][0], x[half][0]);
+    // Plain square roots: the spectra of audio frames are far from overflow, and std::hypot's care
+    // costs more than the transform.
+    magnitudes[0] = std::sqrt(x[0][0] * x[0][0] + x[half][0] * x[half][0]);
     for (int k = 1; k < half; ++k)
-        magnitudes[k] = std::hypot(x[k][0], x[k][1]);
+        magnitudes[k] = std::sqrt(x[k][0] * x[k][0] + x[k][1] * x[k][1]);
 }
 
 void RealFFT::hann(float* window, int size)

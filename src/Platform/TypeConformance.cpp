@@ -5,13 +5,16 @@
 
 namespace {
 
-// Extensions that shared-mime-info does not know, by kind.
+// Extensions that shared-mime-info does not know, by kind: containers the audio reader opens.
 struct ExtraExtension {
     const char* suffix;
     TypeConformance::Kind kind;
 };
 constexpr ExtraExtension kExtra[] = {
-    {"caf", TypeConformance::Kind::Audio},
+    {"caf", TypeConformance::Kind::Audio},  {"w64", TypeConformance::Kind::Audio},
+    {"rf64", TypeConformance::Kind::Audio}, {"bwf", TypeConformance::Kind::Audio},
+    {"eac3", TypeConformance::Kind::Audio}, {"ec3", TypeConformance::Kind::Audio},
+    {"weba", TypeConformance::Kind::Audio}, {"asf", TypeConformance::Kind::Audiovisual},
 };
 
 bool mimeIs(const QMimeType& mime, QLatin1String prefix)

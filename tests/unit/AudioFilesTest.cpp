@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <taglib/id3v2tag.h>
@@ -77,6 +78,11 @@ TEST_F(AudioFiles, ContainersReadWithTheirFormat)
         {"a.ac3", {"-ac", "2", "-ar", "48000"}, 48000, 2, std::nullopt},
         {"a.au", {}, 44100, 2, 16},
         {"a.wv", {}, 44100, 2, 16},
+        {"a.w64", {}, 44100, 2, 16},
+        {"a.eac3", {"-c:a", "eac3", "-ar", "48000"}, 48000, 2, std::nullopt},
+        {"a.wma", {"-c:a", "wmav2"}, 44100, 2, std::nullopt},
+        {"a.avi", {"-c:a", "pcm_s16le"}, 44100, 2, 16},
+        {"a.mka", {"-c:a", "pcm_s24le"}, 44100, 2, 24},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name);
@@ -165,16 +171,25 @@ TEST_F(AudioFiles, WhatIsNotAudioReadsAsNone)
 
 TEST_F(AudioFiles, PlaylistsAndScriptsInDisguiseAreRefused)
 {
-    // Each names a real file beside it: FFmpeg without our whitelist would show that file instead.
+    // Each names a real file beside it, which FFmpeg left to itself reads in its place.
     ASSERT_TRUE(TestAudio::ffmpeg({"-i", path("source.wav"), "-t", "1", path("other.wav")}));
-    write("hls.mp3", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.0,\nother.wav\n#EXT-X-ENDLIST\n");
+    ASSERT_TRUE(TestAudio::ffmpeg({"-i", path("source.wav"), "-t", "1", "-c:a", "mp2", path("other.ts")}));
+    write("hls.mp3", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.0,\nother.ts\n#EXT-X-ENDLIST\n");
     write("concat.mp3", "ffconcat version 1.0\nfile 'other.wav'\n");
-    write("concat.m4a", "ffconcat version 1.0\nfile '" + QFile::encodeName(path("other.wav")) + "'\n");
+    ASSERT_TRUE(QDir(dir_->path()).mkdir("takes"));
+    QFile::copy(path("other.wav"), path("takes/other.wav"));
+    write("concat.m4a", "ffconcat version 1.0\nfile 'takes/other.wav'\n");
     for (const char* name : {"hls.mp3", "concat.mp3", "concat.m4a"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(MediaOpener::open(path(QString::fromLatin1(name))));
+        const QString file = path(QString::fromLatin1(name));
+        QProcess ffprobe;
+        ffprobe.start("ffprobe", {"-v", "quiet", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
+        ASSERT_TRUE(ffprobe.waitForFinished(30000));
+        ASSERT_TRUE(ffprobe.readAllStandardOutput().startsWith("audio")) << "the fixture is no disguise";
+
+        EXPECT_FALSE(MediaOpener::open(file));
         EXPECT_FALSE(read(QString::fromLatin1(name)));
-        EXPECT_FALSE(BPMDetector::shared().detect(path(QString::fromLatin1(name))));
+        EXPECT_FALSE(BPMDetector::shared().detect(file));
     }
     EXPECT_TRUE(MediaOpener::open(path("other.wav")));
     // A name that looks like a protocol is still a file name.

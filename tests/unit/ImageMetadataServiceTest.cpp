@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
 #include <sys/stat.h>
 
 using namespace ImageFixtures;
@@ -52,6 +54,7 @@ protected:
             {kVips, {"copy", f("base.png"), f("photo.webp")}},
             {c, {f("base.png"), f("photo.gif")}},
             {kVips, {"colourspace", f("base.png"), f("lab.tif"), "lab"}},
+            {kVips, {"colourspace", f("base.png"), f("xyz.tif"), "xyz"}},
             {c, {f("base.png"), "bmp:" + f("bitmap.png")}},
             {c, {f("base.png"), "ppm:" + f("pixmap.png")}},
         };
@@ -105,13 +108,14 @@ TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
         {"jfif0.jpg", 16, 16, "JPEG", "RGB", 8, std::nullopt, false},
         {"jfif300.jpg", 16, 16, "JPEG", "RGB", 8, 300, false},
         {"rotated.jpg", 4000, 3000, "JPEG", "RGB", 8, std::nullopt, false},
-        {"photo.heic", 32, 16, "HEIC", std::nullopt, 8, 72, false}, // vips writes 72 dpi into EXIF
-        {"photo.avif", 32, 16, "AVIF", std::nullopt, 8, 72, false}, // vips writes 72 dpi into EXIF
-        {"photo.jxl", 32, 16, "JXL", std::nullopt, 8, std::nullopt, false},
+        {"photo.heic", 32, 16, "HEIC", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
+        {"photo.avif", 32, 16, "AVIF", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
+        {"photo.jxl", 32, 16, "JXL", "RGB_D65_SRG_Rel_SRG", 8, std::nullopt, false}, // libjxl's own profile
         {"photo.jp2", 32, 16, "JP2", "RGB", 8, std::nullopt, false},
         {"photo.webp", 32, 16, "WEBP", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
         {"photo.gif", 32, 16, "GIF", "RGB", 8, std::nullopt, false},
         {"lab.tif", 32, 16, "TIFF", "Lab", 32, 72, false}, // floats; vips records 72 dpi in centimetres
+        {"xyz.tif", 32, 16, "TIFF", std::nullopt, 32, 72, false}, // no profile, no model we name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -122,9 +126,7 @@ TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
         EXPECT_EQ(info->pixelHeight, c.height);
         EXPECT_EQ(info->format, QString::fromLatin1(c.format));
         EXPECT_EQ(info->byteSize, QFileInfo(f(c.file)).size());
-        if (c.colorSpace) {
-            EXPECT_EQ(info->colorSpace, c.colorSpace);
-        }
+        EXPECT_EQ(info->colorSpace, c.colorSpace);
         EXPECT_EQ(info->bitDepth, c.bitDepth);
         EXPECT_EQ(info->dpi, c.dpi);
         EXPECT_EQ(info->hasAlpha, c.alpha);
@@ -183,12 +185,35 @@ TEST_F(ImageMetadataServiceTest, ThumbnailsAreUprightSrgbAndNeverEnlarged)
         EXPECT_EQ(image.size(), c.size);
         EXPECT_EQ(image.depth() / (image.hasAlphaChannel() ? 4 : 3), 8);
     }
+    // The stored gradient runs red (top) to blue (bottom); turned a quarter clockwise, red is on the right.
+    const QImage upright = service.thumbnail(f("rotated.jpg"), 240);
+    EXPECT_GT(upright.pixelColor(upright.width() - 3, 120).red(), 200);
+    EXPECT_GT(upright.pixelColor(2, 120).blue(), 200);
     const QImage cmyk = service.thumbnail(f("cmyk.jpg"), 240);
     const QColor red = cmyk.pixelColor(4, 4);
     EXPECT_GT(red.red(), 200);
     EXPECT_LT(red.green(), 60);
     EXPECT_TRUE(service.thumbnail(f("rgba.png"), 240).hasAlphaChannel());
     EXPECT_TRUE(service.thumbnail(f("photo.jpg"), 0).isNull());
+}
+
+// The recents render on workers while the main thread reads.
+TEST_F(ImageMetadataServiceTest, ReadsAndThumbnailsFromManyThreadsAtOnce)
+{
+    std::atomic<int> good = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            const QString file = f(t % 2 ? "photo.jpg" : "photo.heic");
+            for (int i = 0; i < 10; ++i) {
+                if (service.read(file) && !service.thumbnail(file, 64).isNull())
+                    ++good;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(good, 80);
 }
 
 // A PNG whose header claims 400 million pixels: the header reads, but it is never a quick thumbnail

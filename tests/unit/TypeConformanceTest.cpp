@@ -21,6 +21,8 @@ TEST(TypeConformance, KindsByNameAndByFolder)
         {"a.wav", K::Audio, true},       {"a.m4a", K::Audio, true},    {"a.mp4", K::Audio, false},
         {"a.mp4", K::Audiovisual, true}, {"a.mp3", K::Image, false},   {"a.txt", K::Image, false},
         {"a.txt", K::Audio, false},      {"a.caf", K::Image, false},   {"notes", K::Folder, false},
+        {"a.w64", K::Audio, true},       {"a.EC3", K::Audio, true},    {"a.weba", K::Audiovisual, true},
+        {"a.asf", K::Audio, false},      {"a.asf", K::Audiovisual, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
