@@ -172,9 +172,10 @@ void AudioInfoModuleView::updateTempo()
     auto* layout = static_cast<QHBoxLayout*>(tempo_->layout());
     // The row is made anew: its value style (emphasized or not) is fixed at creation.
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget() && item->widget() != double_) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
+        if (QWidget* w = item->widget(); w && w != double_) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
         }
         delete item;
     }
