@@ -65,6 +65,7 @@ struct NotchRootEnv {
         s.appearance = &appearance;
         s.panel = &panel;
         s.dropHooks = &hooks;
+        s.modules = modules;
         s.showSettings = [this](SettingsSection section) { log.append(QStringLiteral("settings ") + section.rawValue()); };
         s.showOnboarding = [this] { log.append(QStringLiteral("onboarding")); };
         s.quit = [this] { log.append(QStringLiteral("quit")); };
@@ -95,6 +96,8 @@ struct NotchRootEnv {
     QStringList log;
     RecordingPanel panel;
     NotchDropDelegate::Hooks hooks;
+    // What the tool views are built on (the shared instances where left out).
+    ModuleContainer::Services modules;
 
 private:
     std::unique_ptr<NotchRootView> root_;
