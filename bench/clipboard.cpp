@@ -8,7 +8,7 @@
 #include "Platform/Background.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtPasteboard.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/SettingsStore.h"
 
 #include <QElapsedTimer>

@@ -109,9 +109,7 @@ void BM_AudioToolOpenClose(benchmark::State& state)
                                                "03:00 · WAV");
         inspectors->audio.load(QUrl::fromLocalFile("/music/take.wav"));
         inspectors->settle();
-        env.modules = {&env.settings,       nullptr,           nullptr,
-                       &inspectors->audio, &inspectors->preview, &inspectors->image,
-                       &inspectors->thumbnails};
+        inspectors->provideTo(env.modules);
     });
     std::vector<double> ms;
     for (auto _ : state) {

@@ -1,15 +1,16 @@
 #include "App/PlatformSetup.h"
 
 #include "Media/PreviewDecoder.h"
-#include "Modules/AudioInfo/AudioInspector.h"
-#include "Modules/ImageInfo/ImageInspector.h"
 #include "Notch/NotchController.h"
-#include "Notch/NotchDropDelegate.h"
+#include "Onboarding/OnboardingWindowController.h"
+#include "Platform/Background.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
+#include "Platform/Linux/DesktopWorkspace.h"
 #include "Platform/Linux/JsonFileDefaults.h"
 #include "Platform/Linux/LinuxApplication.h"
 #include "Platform/Linux/PortalAppearance.h"
+#include "Platform/Linux/QtAlerts.h"
 #include "Platform/Linux/QtAudioOutput.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
@@ -21,8 +22,11 @@
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
 #include "Platform/X11/X11Pasteboard.h"
-#include "Services/ClipboardService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
+#include "Services/SettingsStore.h"
 #include "Services/ShortcutService.h"
+#include "Services/UpdateService.h"
 
 #include <QCoreApplication>
 
@@ -44,6 +48,8 @@ struct PlatformSetup::Backends {
     X11HotKeys hotKeys{X11Connection::shared()};
     X11Pasteboard pasteboard{background};
     PortalAppearance appearance;
+    DesktopWorkspace workspace;
+    QtAlerts alerts;
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
     X11PanelBackends panel;
 };
@@ -68,6 +74,8 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
     Platform::install<HotKeys>(&backends_->hotKeys);
     Platform::install<Pasteboard>(&backends_->pasteboard);
     Platform::install<Appearance>(&backends_->appearance);
+    Platform::install<Workspace>(&backends_->workspace);
+    Platform::install<Alerts>(&backends_->alerts);
     backends_->panel.install();
     backends_->application.setFocusReturner([] {
         if (X11Focus* focus = X11Focus::shared())
@@ -80,15 +88,22 @@ PlatformSetup::~PlatformSetup()
     backends_->background.flushAll();
 }
 
-void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
+AppDelegate::Steps PlatformSetup::liveSteps()
 {
+    AppDelegate::Steps steps;
+    steps.settings = []() -> SettingsStore& { return SettingsStore::shared(); };
+    steps.showOnboarding = [] { OnboardingWindowController::shared().show(); };
+    steps.startUpdateChecks = [] { UpdateService::shared().startBackgroundChecks(); };
+    steps.flushWrites = [] { Background::shared().flushAll(); };
     steps.startPanel = [] { NotchController::shared().start(); };
-    steps.startShortcuts = [] { ShortcutService::shared().start(); };
-    steps.startClipboard = [] { ClipboardService::shared().start(); };
-    // The emptied history must be on disk before the process ends; flushWrites waits for it.
-    steps.clearClipboardForQuit = [] { ClipboardService::shared().clear(false); };
-    // An image is read before its tool opens; the audio tool opens first and reads after.
-    NotchDropDelegate::Hooks& hooks = NotchDropDelegate::sharedHooks();
-    hooks.imageInfo = [](const QUrl& url) { ImageInspector::shared().load(url); };
-    hooks.audioInfo = [](const QUrl& url) { AudioInspector::shared().load(url); };
+    steps.startShortcuts = [] {
+        ShortcutService& shortcuts = ShortcutService::shared();
+        shortcuts.setToolAction([](ShortcutAction action, PanelControl& panel) {
+            ModuleDescriptor::performHotKey(action, panel, ModuleContext::shared());
+        });
+        shortcuts.start();
+    };
+    steps.startModules = [] { ModuleDescriptor::startAll(ModuleContext::shared()); };
+    steps.quitModules = [] { ModuleDescriptor::quitAll(ModuleContext::shared()); };
+    return steps;
 }

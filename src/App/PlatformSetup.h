@@ -13,8 +13,8 @@ public:
     PlatformSetup();
     ~PlatformSetup();
 
-    // Adds to the start-up order the steps of the services whose backends are chosen here.
-    static void wireSteps(AppDelegate::Steps& steps);
+    // The start-up and quit steps of the program's own services and tools.
+    static AppDelegate::Steps liveSteps();
 
 private:
     struct Backends;

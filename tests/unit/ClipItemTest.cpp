@@ -1,4 +1,4 @@
-#include "Services/ClipItem.h"
+#include "Modules/Clipboard/ClipItem.h"
 #include "support/TestImages.h"
 
 #include <QTimeZone>

@@ -12,6 +12,7 @@
 #include "Platform/Symbols.h"
 #include "Services/AudioPreviewService.h"
 #include "Services/FileChooser.h"
+#include "Services/SettingsStore.h"
 #include "Utilities/FileSize.h"
 
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "Services/ClipItem.h"
+#include "Modules/Clipboard/ClipItem.h"
 
 #include "Utilities/ReferenceDate.h"
 #include "Utilities/StrictUuid.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Modules/VarekModule.h"
-#include "Notch/ModuleBadge.h"
-#include "Notch/ModuleTile.h"
+#include "Modules/ModuleBadge.h"
+#include "Modules/ModuleTile.h"
 
 #include <QWidget>
 
@@ -39,8 +39,8 @@ public:
     // The store whose panel theme colours the tiles; SettingsStore::shared() unless set.
     void setSettings(SettingsStore* settings);
 
-    // The badges that follow the services behind them: a count of the staged files on the assets
-    // tile and the newest sampled colour on the color tile, once those services exist.
+    // The badge each tool's descriptor gives, read from the program's module context; a strip that
+    // shows them repaints when a descriptor says its badge changed.
     static std::optional<ModuleBadge> liveBadge(VarekModule module);
 
     static QSizeF rowSize(int count, double openness);
@@ -71,6 +71,7 @@ protected:
 private:
     SettingsStore& settings() const;
     void hoverAt(std::optional<QPointF> pos);
+    void watchLiveBadges();
     void applyActive();
 
     VarekModuleList modules_;
@@ -79,6 +80,8 @@ private:
     double peekOpacity_ = 0.42;
     std::optional<VarekModule> active_;
     BadgeProvider badge_;
+    bool liveBadges_ = true;
+    bool watchingBadges_ = false;
     SettingsStore* settings_ = nullptr;
     mutable bool watching_ = false;
     std::optional<int> pressed_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Clock.h"
-#include "Services/ClipItem.h"
+#include "Modules/Clipboard/ClipItem.h"
 
 #include <QObject>
 

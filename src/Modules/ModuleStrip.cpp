@@ -1,6 +1,8 @@
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Services/SettingsStore.h"
 
 #include <QHelpEvent>
@@ -19,10 +21,20 @@ ModuleStrip::ModuleStrip(QWidget* parent) : QWidget(parent), badge_(&ModuleStrip
 
 ModuleStrip::~ModuleStrip() = default;
 
-std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule)
+std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule module)
 {
-    // The shelf's count and the sampler's newest colour join here with their services.
-    return std::nullopt;
+    const ModuleDescriptor& d = ModuleDescriptor::of(module);
+    return d.badge ? d.badge(ModuleContext::shared()) : std::nullopt;
+}
+
+void ModuleStrip::watchLiveBadges()
+{
+    if (watchingBadges_)
+        return;
+    watchingBadges_ = true;
+    for (const ModuleDescriptor* d : ModuleDescriptor::all())
+        if (d->watchBadge)
+            d->watchBadge(ModuleContext::shared(), this, [this] { update(); });
 }
 
 void ModuleStrip::setModules(const VarekModuleList& modules)
@@ -81,6 +93,7 @@ void ModuleStrip::applyActive()
 
 void ModuleStrip::setBadgeProvider(BadgeProvider provider)
 {
+    liveBadges_ = !provider;
     badge_ = provider ? std::move(provider) : BadgeProvider(&ModuleStrip::liveBadge);
     update();
 }
@@ -174,6 +187,9 @@ bool ModuleStrip::event(QEvent* event)
 
 void ModuleStrip::paintEvent(QPaintEvent*)
 {
+    // The services behind the badges exist once something reads them: the first picture does.
+    if (liveBadges_ && tileCount() > 0)
+        watchLiveBadges();
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     for (int i = 0; i < tileCount(); ++i) {

@@ -1,4 +1,4 @@
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 
 #include "Platform/ActiveApplication.h"
 #include "Platform/Background.h"
