@@ -54,6 +54,18 @@ struct PlatformSetup::Backends {
     X11PanelBackends panel;
 };
 
+bool PlatformSetup::displayReachable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true; // another platform plugin: Qt answers for it, and available() refuses it later
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool ok = c && xcb_connection_has_error(c) == 0;
+    if (c)
+        xcb_disconnect(c);
+    return ok;
+}
+
 bool PlatformSetup::available()
 {
     return X11Connection::shared() != nullptr;

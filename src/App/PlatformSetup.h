@@ -9,6 +9,9 @@ class PlatformSetup {
 public:
     // The program needs an X11 display (native, or XWayland).
     static bool available();
+    // Before the GUI application exists: false when it would run on X11 and no X server answers
+    // (Qt would abort with its own text instead of the program's message).
+    static bool displayReachable();
 
     PlatformSetup();
     ~PlatformSetup();

@@ -14,6 +14,10 @@ int runProgram(int argc, char** argv)
     // On a Wayland session the program runs through XWayland: its global behaviour needs X11.
     if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!PlatformSetup::displayReachable()) {
+        qWarning("Quillbay needs an X11 display.");
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbay"));
