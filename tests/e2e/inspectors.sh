@@ -136,6 +136,21 @@ grep -q 'playing "tone.wav"' "$HOME/quillbay.log" || fail "the preview did not s
 [ "$before" -ge 0 ] && [ "$before" -lt 50 ] || fail "the sink was not silent before (RMS $before)"
 [ "$stopped" -ge 0 ] && [ "$stopped" -lt 50 ] || fail "the sink was not silent after stop (RMS $stopped)"
 
+# A file dragged onto the open tool itself goes to that tool.
+sox -n -r 48000 -b 16 -c 1 "$HOME/beat.wav" synth 3 sine 220 vol 0.5
+"$QB_HELPERS/qb-dragsource" --rect "$((cx - 100)),500,200,120" "$HOME/beat.wav" > "$HOME/drag.log" 2>&1 & helper=$!
+for _ in $(seq 1 100); do grep -q '^ready' "$HOME/drag.log" && break; sleep 0.05; done
+xdotool mousemove "$cx" 560
+sleep 0.2
+xdotool mousedown 1
+for _ in $(seq 1 30); do xdotool mousemove_relative -- 0 -10; sleep 0.03; done
+sleep 0.3
+xdotool mouseup 1
+for _ in $(seq 1 60); do grep -q 'drag ended' "$HOME/drag.log" && break; sleep 0.05; done
+waitSummary audioInfo.recents "00:03 · WAV" || fail "a drop on the open tool was not inspected: $(tail -1 "$HOME/drag.log")"
+sleep 0.5
+shot audio-dropped-on-tool
+
 kill -TERM "$pid"
 wait "$pid" || fail "exit status $?"
 echo "1 passed, 0 failed"
