@@ -1,7 +1,10 @@
 #include "FakeClock.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleContainer.h"
 #include "Modules/ModuleContext.h"
@@ -26,6 +29,9 @@ struct Env {
     {
         modules.provide(history.service.get());
         inspectors.provideTo(modules);
+        modules.provide(&colors);
+        modules.provide<Pasteboard>(&pasteboard);
+        modules.provide<Clock>(&clock);
     }
 
     MemoryDefaults defaults;
@@ -36,6 +42,10 @@ struct Env {
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
     FakeInspectors inspectors{settings};
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
+    FakePasteboard pasteboard;
     ModuleContext modules{settings, haptics};
     NotchModuleHost host{vm};
 };

@@ -9,6 +9,9 @@
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleContext.h"
 #include "Notch/NotchRootView.h"
 #include "Notch/NotchViewModel.h"
@@ -106,7 +109,17 @@ struct NotchRootEnv {
     QStringList log;
     RecordingPanel panel;
     NotchDropDelegate::Receivers hooks;
-    ModuleContext modules{settings, haptics};
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [this] { return &panel; }};
+    FakePasteboard pasteboard;
+    ModuleContext modules = [this] {
+        ModuleContext m(settings, haptics);
+        m.provide(&colors);
+        m.provide<Pasteboard>(&pasteboard);
+        m.provide<Clock>(&clock);
+        return m;
+    }();
 
 private:
     std::unique_ptr<NotchRootView> root_;
