@@ -116,6 +116,8 @@ InspectorToolView::~InspectorToolView() = default;
 
 void InspectorToolView::start()
 {
+    // What is there when the tool opens is simply there: only later changes fade in.
+    Motion::Transaction none(std::nullopt);
     well_ = new DropWell(makeWellContent(), content_);
     fileChanged();
     recentsChanged();
