@@ -1,5 +1,6 @@
 #include "App/PlatformSetup.h"
 
+#include "Media/PreviewDecoder.h"
 #include "Notch/NotchController.h"
 #include "Onboarding/OnboardingWindowController.h"
 #include "Platform/Background.h"
@@ -10,6 +11,7 @@
 #include "Platform/Linux/LinuxApplication.h"
 #include "Platform/Linux/PortalAppearance.h"
 #include "Platform/Linux/QtAlerts.h"
+#include "Platform/Linux/QtAudioOutput.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
@@ -40,6 +42,9 @@ struct PlatformSetup::Backends {
     QtFileDialogs fileDialogs;
     NoHaptics haptics;
     QtBeep beep;
+    QtAudioOutput audioOutput{[](const QString& path, int rate, int channels) -> std::unique_ptr<PcmSource> {
+        return PreviewDecoder::open(path, rate, channels);
+    }};
     QtNetwork network{clock};
     X11HotKeys hotKeys{X11Connection::shared()};
     X11Pasteboard pasteboard{background};
@@ -78,6 +83,7 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
     Platform::install<FileDialogs>(&backends_->fileDialogs);
     Platform::install<Haptics>(&backends_->haptics);
     Platform::install<Beep>(&backends_->beep);
+    Platform::install<AudioOutput>(&backends_->audioOutput);
     Platform::install<Network>(&backends_->network);
     Platform::install<HotKeys>(&backends_->hotKeys);
     Platform::install<Pasteboard>(&backends_->pasteboard);

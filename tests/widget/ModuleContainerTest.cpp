@@ -16,6 +16,7 @@
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
+#include "support/FakeInspectors.h"
 #include "support/TestSupport.h"
 #include "support/WidgetRender.h"
 
@@ -58,6 +59,7 @@ protected:
     FakeHaptics haptics;
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
+    FakeInspectors inspectors{settings};
     MemoryDefaults colorDefaults;
     FakeColorSampler sampler;
     ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
@@ -66,6 +68,7 @@ protected:
     ModuleContext modules = [this] {
         ModuleContext m(settings, haptics);
         m.provide(history.service.get());
+        inspectors.provideTo(m);
         m.provide(&colors);
         m.provide<Pasteboard>(&pasteboard);
         m.provide<Clock>(&clock);

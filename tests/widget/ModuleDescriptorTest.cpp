@@ -14,6 +14,7 @@
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
+#include "support/FakeInspectors.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@ struct Env {
     Env() : settings(defaults), vm(settings, clock, screens, haptics)
     {
         modules.provide(history.service.get());
+        inspectors.provideTo(modules);
         modules.provide(&colors);
         modules.provide<Pasteboard>(&pasteboard);
         modules.provide<Clock>(&clock);
@@ -39,6 +41,7 @@ struct Env {
     FakeHaptics haptics;
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
+    FakeInspectors inspectors{settings};
     MemoryDefaults colorDefaults;
     FakeColorSampler sampler;
     ColorService colors{colorDefaults, sampler, [] { return nullptr; }};

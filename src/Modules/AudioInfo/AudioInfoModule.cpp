@@ -1,6 +1,9 @@
+#include "Modules/AudioInfo/AudioInfoModuleView.h"
+#include "Modules/AudioInfo/AudioInspector.h"
+#include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
+#include "Services/AudioPreviewService.h"
 
-// The tool's view, service and drop delivery join here; until then the panel shows its placeholder.
 const ModuleDescriptor& audioInfoModule()
 {
     static const ModuleDescriptor d{
@@ -15,6 +18,14 @@ const ModuleDescriptor& audioInfoModule()
         .contentHeightCap = 490,
         .accepts = ModuleDescriptor::Accepts::audio,
         .delivery = ModuleDescriptor::Delivery::showThenFirst,
+        // The tool is already on screen: it shows the file when the read ends.
+        .receive = [](ModuleContext& c, const QList<QUrl>& urls) {
+            c.service<AudioInspector>().load(urls.isEmpty() ? std::nullopt : std::optional<QUrl>(urls.first()));
+        },
+        .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
+            return new AudioInfoModuleView(std::move(onBack), c.service<AudioInspector>(),
+                                           c.service<AudioPreviewService>(), c.settings(), parent);
+        },
     };
     return d;
 }

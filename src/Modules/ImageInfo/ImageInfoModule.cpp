@@ -1,6 +1,9 @@
+#include "Modules/ImageInfo/ImageInfoModuleView.h"
+#include "Modules/ImageInfo/ImageInspector.h"
+#include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
+#include "Services/RecentThumbnails.h"
 
-// The tool's view, service and drop delivery join here; until then the panel shows its placeholder.
 const ModuleDescriptor& imageInfoModule()
 {
     static const ModuleDescriptor d{
@@ -15,6 +18,14 @@ const ModuleDescriptor& imageInfoModule()
         .contentHeightCap = 462,
         .accepts = ModuleDescriptor::Accepts::images,
         .delivery = ModuleDescriptor::Delivery::firstThenShow,
+        // Read before the tool opens, so its properties are in place when it appears.
+        .receive = [](ModuleContext& c, const QList<QUrl>& urls) {
+            c.service<ImageInspector>().load(urls.isEmpty() ? std::nullopt : std::optional<QUrl>(urls.first()));
+        },
+        .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
+            return new ImageInfoModuleView(std::move(onBack), c.service<ImageInspector>(),
+                                           c.service<RecentThumbnails>(), c.settings(), parent);
+        },
     };
     return d;
 }
