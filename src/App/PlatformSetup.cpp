@@ -3,9 +3,11 @@
 #include "Notch/NotchController.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
+#include "Platform/Linux/DesktopWorkspace.h"
 #include "Platform/Linux/JsonFileDefaults.h"
 #include "Platform/Linux/LinuxApplication.h"
 #include "Platform/Linux/PortalAppearance.h"
+#include "Platform/Linux/QtAlerts.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
@@ -36,6 +38,8 @@ struct PlatformSetup::Backends {
     X11HotKeys hotKeys{X11Connection::shared()};
     X11Pasteboard pasteboard{background};
     PortalAppearance appearance;
+    DesktopWorkspace workspace;
+    QtAlerts alerts;
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
     X11PanelBackends panel;
 };
@@ -59,6 +63,8 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
     Platform::install<HotKeys>(&backends_->hotKeys);
     Platform::install<Pasteboard>(&backends_->pasteboard);
     Platform::install<Appearance>(&backends_->appearance);
+    Platform::install<Workspace>(&backends_->workspace);
+    Platform::install<Alerts>(&backends_->alerts);
     backends_->panel.install();
     backends_->application.setFocusReturner([] {
         if (X11Focus* focus = X11Focus::shared())

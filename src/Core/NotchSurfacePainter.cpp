@@ -1,11 +1,11 @@
 #include "Core/NotchSurfacePainter.h"
 
 #include "Core/Blur.h"
+#include "Core/PaintPool.h"
 #include "Core/RoundedRect.h"
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -231,32 +231,6 @@ ShadowPieces cutShadow(const Blur::Result& blur, double wc, double hc, qreal dpr
                profile(enlarge(img, cc + 1, w, rc, rc + 1, k, false, true))};
     s.middle = img.pixel(cc, rc);
     return s;
-}
-
-// Runs the tasks on workers of Qt's global pool and waits for all of them. Qt splits every large fill
-// across that pool unless the painting thread belongs to it; for the thin spans of strokes and edges that
-// costs far more than it gains, so painting happens there, in bands side by side. A task that finds no free
-// worker runs here.
-void runOnPool(std::vector<std::function<void()>>& tasks)
-{
-    QThreadPool* pool = QThreadPool::globalInstance();
-    if (pool->contains(QThread::currentThread())) {
-        for (auto& t : tasks)
-            t();
-        return;
-    }
-    QSemaphore done;
-    int started = 0;
-    for (auto& t : tasks) {
-        if (pool->tryStart([&t, &done] {
-                t();
-                done.release();
-            }))
-            ++started;
-        else
-            t();
-    }
-    done.acquire(started);
 }
 
 struct Middle {
@@ -713,7 +687,7 @@ void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRect
             });
         }
     }
-    runOnPool(jobs);
+    runOnPaintPool(jobs);
     for (auto& [key, value] : newShadows)
         keep<ShadowPieces>(shadows, key, value);
     for (auto& [key, value] : newGlows)
@@ -753,7 +727,7 @@ void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRect
             paintBand(p, f, QRectF(0, y0 / f.dpr, result.width() / f.dpr, (y1 - y0) / f.dpr));
         });
     }
-    runOnPool(bands);
+    runOnPaintPool(bands);
 }
 
 NotchSurfacePainter::NotchSurfacePainter(bool cacheResult) : cacheResult_(cacheResult), cache_(std::make_unique<Cache>()) {}

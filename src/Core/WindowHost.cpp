@@ -1,5 +1,6 @@
 #include "Core/WindowHost.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -16,7 +17,11 @@ void WindowHost::bringForward()
 {
     if (!placed_) {
         placed_ = true;
-        if (QScreen* s = QGuiApplication::primaryScreen())
+        // On the screen the user is looking at: the one under the pointer.
+        QScreen* s = QGuiApplication::screenAt(QCursor::pos());
+        if (!s)
+            s = QGuiApplication::primaryScreen();
+        if (s)
             move(s->availableGeometry().center() - rect().center());
     }
     show();

@@ -9,7 +9,7 @@ class WindowHost final : public QWidget {
 public:
     WindowHost(const QString& objectName, const QString& title, QSize size, QWidget* parent = nullptr);
 
-    // Shows the window (centred on the primary screen the first time) in front, with the keyboard.
+    // Shows the window (centred on the pointer's screen the first time) in front, with the keyboard.
     void bringForward();
 
 Q_SIGNALS:

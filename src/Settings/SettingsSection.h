@@ -14,5 +14,13 @@ public:
         {"privacy", "Privacy", ""},
         {"about", "About", ""},
     }};
+    // The symbol beside the title in the sidebar.
+    QString symbol() const
+    {
+        static constexpr std::array<const char*, 6> symbols{
+            "gearshape", "square.grid.2x2", "command", "circle.lefthalf.filled", "hand.raised", "info.circle"};
+        return QString::fromLatin1(symbols[static_cast<size_t>(value())]);
+    }
+
     QB_RAW_ENUM_BODY(SettingsSection)
 };

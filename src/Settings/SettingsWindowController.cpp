@@ -3,7 +3,12 @@
 #include "Core/WindowHost.h"
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
+#include "Settings/SettingsView.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
 
 SettingsWindowController& SettingsWindowController::shared()
 {
@@ -14,6 +19,21 @@ SettingsWindowController& SettingsWindowController::shared()
 QWidget* SettingsWindowController::window() const
 {
     return window_.data();
+}
+
+SettingsView* SettingsWindowController::view() const
+{
+    return view_.data();
+}
+
+SettingsSection SettingsWindowController::section() const
+{
+    return view_ ? view_->section() : section_;
+}
+
+void SettingsWindowController::setServicesProvider(ServicesProvider provider)
+{
+    services_ = std::move(provider);
 }
 
 void SettingsWindowController::show(SettingsSection section)
@@ -27,9 +47,22 @@ void SettingsWindowController::show(SettingsSection section)
         window_->bringForward();
         return;
     }
+    // Standard widgets (buttons, the text editor, menus, alerts) draw the same on every desktop.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     section_ = section;
     window_ = new WindowHost(QStringLiteral("settingsWindow"), QStringLiteral("Quillbay Settings"),
                              QSize(kWidth, kHeight));
-    connect(window_, &WindowHost::closed, this, [] { ForegroundSession::end(); });
+    // Titled and closable only: no minimise or zoom; the size is fixed.
+    window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(window_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new SettingsView(services_ ? services_() : SettingsServices::shared(), section, window_);
+    layout->addWidget(view_);
+    connect(window_, &WindowHost::closed, this, [this] {
+        if (view_)
+            section_ = view_->section();
+        ForegroundSession::end();
+    });
     window_->bringForward();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Settings/SettingsSection.h"
+#include "Settings/SettingsServices.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+class SettingsView;
 class WindowHost;
 
 // The one way to open the settings window. The window begins a foreground session while it is open.
@@ -15,6 +19,8 @@ public:
     static constexpr int kWidth = 620;
     static constexpr int kHeight = 452;
 
+    using ServicesProvider = std::function<SettingsServices()>;
+
     static SettingsWindowController& shared();
 
     // Collapses the panel, brings the program forward, then raises the open window (its section
@@ -22,9 +28,16 @@ public:
     void show(SettingsSection section);
 
     QWidget* window() const;
-    SettingsSection section() const { return section_; }
+    SettingsView* view() const;
+    // The section the open window shows (the one it was built on, until the user picks another).
+    SettingsSection section() const;
+
+    // Where a newly built window finds its services; the shared ones unless a test says otherwise.
+    void setServicesProvider(ServicesProvider provider);
 
 private:
     QPointer<WindowHost> window_;
+    QPointer<SettingsView> view_;
     SettingsSection section_ = SettingsSection::general;
+    ServicesProvider services_;
 };

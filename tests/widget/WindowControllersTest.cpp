@@ -1,10 +1,13 @@
 #include "FakePlatform.h"
+#include "support/TestSupport.h"
 #include "MemoryDefaults.h"
 #include "Onboarding/OnboardingWindowController.h"
 #include "Platform/Facility.h"
 #include "Services/ForegroundSession.h"
 #include "Services/SettingsStore.h"
+#include "Settings/SettingsView.h"
 #include "Settings/SettingsWindowController.h"
+#include "SettingsFixture.h"
 
 #include <QWidget>
 
@@ -49,15 +52,30 @@ TEST(OnboardingWindowController, ClosingRecordsCompletionButQuittingDoesNot)
 
 TEST(SettingsWindowController, BuildsOnceAndRaisesAfterwards)
 {
-    Fixture fx;
+    SettingsFixture fx;
     auto& controller = SettingsWindowController::shared();
+    controller.setServicesProvider([&fx] { return fx.services(); });
     controller.show(SettingsSection::about);
     ASSERT_NE(controller.window(), nullptr);
     EXPECT_EQ(controller.window()->size(), QSize(620, 452));
+    EXPECT_EQ(controller.window()->windowTitle(), QStringLiteral("Quillbay Settings"));
     EXPECT_EQ(controller.section(), SettingsSection::about);
-    controller.show(SettingsSection::general); // already open: section unchanged
+    ASSERT_NE(controller.view(), nullptr);
+    EXPECT_EQ(controller.view()->page()->objectName(), QStringLiteral("about"));
+    QWidget* first = controller.window();
+    controller.show(SettingsSection::general); // already open: the same window, section unchanged
+    EXPECT_EQ(controller.window(), first);
     EXPECT_EQ(controller.section(), SettingsSection::about);
     EXPECT_EQ(ForegroundSession::depth(), 1);
     controller.window()->close();
     EXPECT_EQ(ForegroundSession::depth(), 0);
+    EXPECT_EQ(fx.app.policy, Application::Policy::Accessory);
+    EXPECT_EQ(fx.app.terminations, 0); // closing never quits
+    drainEvents();
+    EXPECT_EQ(controller.window(), nullptr);
+    controller.show(SettingsSection::privacy); // a new window starts on the section asked for
+    EXPECT_EQ(controller.section(), SettingsSection::privacy);
+    controller.window()->close();
+    drainEvents();
+    controller.setServicesProvider({});
 }

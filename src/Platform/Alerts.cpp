@@ -1,0 +1,5 @@
+#include "Platform/Alerts.h"
+
+#include "Platform/Facility.h"
+
+Alerts& Alerts::shared() { return Platform::get<Alerts>(); }

@@ -1,0 +1,28 @@
+#include "Platform/Linux/QtAlerts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+int QtAlerts::run(const Alert& alert)
+{
+    QMessageBox box(alert.style == Style::warning ? QMessageBox::Warning : QMessageBox::Information,
+                    QString(), alert.message, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setAttribute(Qt::WA_WindowPropagation); // the palette of the window it is asked from
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(alert.informativeText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QList<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
+        const QString& title = alert.buttons[i];
+        const bool cancel = title == QLatin1String("Cancel");
+        QPushButton* b = box.addButton(title, cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+        if (i == 0)
+            box.setDefaultButton(b);
+        if (cancel)
+            box.setEscapeButton(b);
+        buttons.append(b);
+    }
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Services/UpdateService.h"
+#include "Settings/SettingsServices.h"
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <optional>
+
+class QPushButton;
+class SettingsRow;
+
+// The brand, the version, the update check with its actions and switch, the privacy statement and Quit.
+class AboutSettings final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AboutSettings(SettingsServices services, QWidget* parent = nullptr);
+
+    static QString statusTitle(const UpdateService::State& state, const QString& currentVersion);
+    static std::optional<QString> statusSubtitle(const UpdateService::State& state, bool autoCheck,
+                                                 const QDateTime& lastCheck, const QString& currentVersion);
+    // The program's version and build, "1.0" and "1" when none was compiled in.
+    static QString shortVersion();
+    static QString buildVersion();
+    static QString updatesFooter(const QString& host);
+
+    SettingsRow* statusRow() const { return status_; }
+    QPushButton* checkNowButton() const { return checkNow_; }
+    QPushButton* skipButton() const { return skip_; }
+    QPushButton* downloadButton() const { return download_; }
+    QPushButton* quitButton() const { return quit_; }
+
+    void skip();
+    void download();
+
+private:
+    void refresh();
+
+    SettingsServices services_;
+    SettingsRow* status_;
+    QPushButton* checkNow_;
+    QPushButton* skip_;
+    QPushButton* download_;
+    QPushButton* quit_;
+};

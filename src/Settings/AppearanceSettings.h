@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Settings/SettingsServices.h"
+
+#include <QList>
+#include <QWidget>
+
+class NotchThemeSwatch;
+class SegmentedPicker;
+
+// Light or dark for the panel and the windows, and the panel's colour theme as a grid of swatches.
+class AppearanceSettings final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AppearanceSettings(SettingsServices services, QWidget* parent = nullptr);
+
+    SegmentedPicker* schemePicker() const { return scheme_; }
+    const QList<NotchThemeSwatch*>& swatches() const { return swatches_; }
+
+private:
+    void showSelection();
+
+    SettingsServices services_;
+    SegmentedPicker* scheme_;
+    QList<NotchThemeSwatch*> swatches_;
+};
+
+// Lays its children out in as many equal columns of at least NotchThemeSwatch::minimumWidth as fit.
+class SwatchGrid final : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int padding = 12;
+    static constexpr int columnSpacing = 10;
+    static constexpr int rowSpacing = 10;
+
+    using QWidget::QWidget;
+    void add(QWidget* item);
+    int columns() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int itemHeight() const;
+    QList<QWidget*> items_;
+};

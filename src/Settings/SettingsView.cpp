@@ -1,0 +1,239 @@
+#include "Settings/SettingsView.h"
+
+#include "Core/EffectiveScheme.h"
+#include "Core/Gradient.h"
+#include "Core/Palette.h"
+#include "Core/RoundedRect.h"
+#include "Core/Theme.h"
+#include "Platform/Symbols.h"
+#include "Settings/AboutSettings.h"
+#include "Settings/AppearanceSettings.h"
+#include "Settings/GeneralSettings.h"
+#include "Settings/ModulesSettings.h"
+#include "Settings/PrivacySettings.h"
+#include "Settings/ShortcutSettings.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor windowColor(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.157f, 0.153f, 0.165f) : QColor::fromRgbF(0.965f, 0.961f, 0.969f);
+}
+
+QColor sidebarColor(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.118f, 0.114f, 0.125f) : QColor::fromRgbF(0.91f, 0.906f, 0.918f);
+}
+
+} // namespace
+
+SettingsSidebar::SettingsSidebar(SettingsSection selected, QWidget* parent) : QWidget(parent), selected_(selected)
+{
+    setFixedWidth(sidebarWidth);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Sections"));
+}
+
+QSize SettingsSidebar::sizeHint() const
+{
+    return {sidebarWidth, topInset + int(SettingsSection::allCases().size()) * rowHeight};
+}
+
+std::optional<SettingsSection> SettingsSidebar::entryAt(int y)
+{
+    const int i = (y - topInset) / rowHeight;
+    if (y < topInset || i < 0 || i >= int(SettingsSection::allCases().size()))
+        return std::nullopt;
+    return SettingsSection::allCases()[size_t(i)];
+}
+
+void SettingsSidebar::select(SettingsSection section)
+{
+    if (section == selected_)
+        return;
+    selected_ = section;
+    update();
+    Q_EMIT selectedChanged(section);
+}
+
+void SettingsSidebar::mousePressEvent(QMouseEvent* event)
+{
+    // Any click on an entry selects it; nothing ever deselects (Ctrl+click included).
+    if (event->button() == Qt::LeftButton) {
+        if (auto s = entryAt(int(event->position().y())))
+            select(*s);
+    }
+}
+
+void SettingsSidebar::keyPressEvent(QKeyEvent* event)
+{
+    const int i = int(selected_);
+    const int last = int(SettingsSection::allCases().size()) - 1;
+    if (event->key() == Qt::Key_Up)
+        select(SettingsSection::allCases()[size_t(std::max(0, i - 1))]);
+    else if (event->key() == Qt::Key_Down)
+        select(SettingsSection::allCases()[size_t(std::min(last, i + 1))]);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void SettingsSidebar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = EffectiveScheme::of(this);
+    p.fillRect(rect(), sidebarColor(scheme));
+    p.fillRect(QRectF(sidebarWidth - 0.5, 0, 0.5, height()), Palette::semantic(Palette::Semantic::separator, scheme));
+    const QColor accent = Palette::semantic(Palette::Semantic::accent, scheme);
+    int y = topInset;
+    for (SettingsSection s : SettingsSection::allCases()) {
+        const QRectF row(10, y, sidebarWidth - 20, rowHeight - 2);
+        const bool on = s == selected_;
+        if (on)
+            p.fillPath(RoundedRect::continuous(row, 6), hasFocus() ? accent : withOpacity(Palette::semantic(Palette::Semantic::primary, scheme), 0.12));
+        const QColor ink = on && hasFocus() ? QColor(Qt::white) : Palette::semantic(Palette::Semantic::primary, scheme);
+        const QColor glyph = on && hasFocus() ? QColor(Qt::white) : accent;
+        Symbols::draw(p, QPointF(row.left() + 16, row.center().y()), s.symbol(), 13, QFont::Normal, glyph);
+        p.setPen(ink);
+        p.setFont(Theme::Font::system(13, QFont::Normal));
+        p.drawText(row.adjusted(34, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, s.title());
+        y += rowHeight;
+    }
+}
+
+SettingsView::SettingsView(SettingsServices services, SettingsSection section, QWidget* parent)
+    : QWidget(parent), services_(services)
+{
+    setObjectName(QStringLiteral("settingsView"));
+    setMinimumSize(620, 452);
+    auto* split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    sidebar_ = new SettingsSidebar(section, this);
+    split->addWidget(sidebar_);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // Tab goes from the sidebar straight to the section's first control.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->viewport()->setAutoFillBackground(false);
+    split->addWidget(scroll_, 1);
+    connect(sidebar_, &SettingsSidebar::selectedChanged, this, &SettingsView::showPage);
+    showPage(section);
+    applyScheme();
+    connect(&services_.scheme, &EffectiveScheme::changed, this, &SettingsView::applyScheme);
+}
+
+void SettingsView::setSection(SettingsSection section)
+{
+    sidebar_->select(section);
+}
+
+QWidget* SettingsView::makePage(SettingsSection section, SettingsServices services)
+{
+    switch (section) {
+    case SettingsSection::general: return new GeneralSettings(services);
+    case SettingsSection::modules: return new ModulesSettings(services);
+    case SettingsSection::shortcuts: return new ShortcutSettings(services);
+    case SettingsSection::appearance: return new AppearanceSettings(services);
+    case SettingsSection::privacy: return new PrivacySettings(services);
+    case SettingsSection::about: return new AboutSettings(services);
+    }
+    return new QWidget;
+}
+
+void SettingsView::showPage(SettingsSection section)
+{
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(22, 20, 22, 20);
+    column->setSpacing(0);
+    page_ = makePage(section, services_);
+    page_->setObjectName(section.rawValue());
+    column->addWidget(page_);
+    column->addStretch(1);
+    if (QWidget* old = scroll_->takeWidget()) {
+        // Hidden first, so that a recording shortcut field lets the keyboard go at once.
+        old->hide();
+        old->deleteLater();
+    }
+    scroll_->setWidget(holder);
+    scroll_->setAccessibleName(section.title());
+    scroll_->verticalScrollBar()->setValue(0);
+}
+
+QPalette SettingsView::schemePalette(ColorScheme scheme)
+{
+    const bool dark = scheme == ColorScheme::dark;
+    const QColor accent = Palette::semantic(Palette::Semantic::accent, scheme);
+    const QColor text = dark ? QColor::fromRgbF(0.92f, 0.92f, 0.93f) : QColor::fromRgbF(0.1f, 0.1f, 0.11f);
+    const QColor muted = dark ? QColor::fromRgbF(0.55f, 0.55f, 0.57f) : QColor::fromRgbF(0.5f, 0.5f, 0.52f);
+    QPalette pal;
+    pal.setColor(QPalette::Window, windowColor(scheme));
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Base, dark ? QColor::fromRgbF(0.2f, 0.196f, 0.208f) : QColor(Qt::white));
+    pal.setColor(QPalette::AlternateBase, dark ? QColor::fromRgbF(0.23f, 0.23f, 0.24f) : QColor::fromRgbF(0.95f, 0.95f, 0.96f));
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::PlaceholderText, muted);
+    pal.setColor(QPalette::Button, dark ? QColor::fromRgbF(0.3f, 0.3f, 0.31f) : QColor::fromRgbF(0.99f, 0.99f, 0.99f));
+    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::BrightText, Qt::white);
+    pal.setColor(QPalette::Highlight, accent);
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::Link, accent);
+    pal.setColor(QPalette::ToolTipBase, dark ? QColor::fromRgbF(0.22f, 0.22f, 0.23f) : QColor::fromRgbF(1, 1, 0.97f));
+    pal.setColor(QPalette::ToolTipText, text);
+    pal.setColor(QPalette::Light, dark ? QColor::fromRgbF(0.4f, 0.4f, 0.41f) : QColor(Qt::white));
+    pal.setColor(QPalette::Midlight, dark ? QColor::fromRgbF(0.33f, 0.33f, 0.34f) : QColor::fromRgbF(0.9f, 0.9f, 0.9f));
+    pal.setColor(QPalette::Mid, dark ? QColor::fromRgbF(0.25f, 0.25f, 0.26f) : QColor::fromRgbF(0.75f, 0.75f, 0.76f));
+    pal.setColor(QPalette::Dark, dark ? QColor::fromRgbF(0.1f, 0.1f, 0.11f) : QColor::fromRgbF(0.6f, 0.6f, 0.61f));
+    pal.setColor(QPalette::Shadow, dark ? QColor(Qt::black) : QColor::fromRgbF(0.45f, 0.45f, 0.46f));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, muted);
+    return pal;
+}
+
+void SettingsView::applyScheme()
+{
+    // Everything inside draws in the window's scheme.
+    const ColorScheme scheme = services_.scheme.scheme();
+    EffectiveScheme::setOverride(this, scheme);
+    if (appliedScheme_ == scheme)
+        return;
+    appliedScheme_ = scheme;
+    // Popups, menus and alerts opened from this window take its palette too.
+    if (QWidget* w = window()) {
+        w->setAttribute(Qt::WA_WindowPropagation);
+        w->setPalette(schemePalette(scheme));
+    }
+    setPalette(schemePalette(scheme));
+    update();
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Now inside its window: give the window the palette as well.
+    appliedScheme_.reset();
+    applyScheme();
+}
+
+void SettingsView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), windowColor(EffectiveScheme::of(this)));
+}
