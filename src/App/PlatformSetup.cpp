@@ -1,6 +1,10 @@
 #include "App/PlatformSetup.h"
 
+#include "Media/PreviewDecoder.h"
+#include "Modules/AudioInfo/AudioInspector.h"
+#include "Modules/ImageInfo/ImageInspector.h"
 #include "Notch/NotchController.h"
+#include "Notch/NotchDropDelegate.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
 #include "Platform/Linux/DesktopWorkspace.h"
@@ -8,6 +12,7 @@
 #include "Platform/Linux/LinuxApplication.h"
 #include "Platform/Linux/PortalAppearance.h"
 #include "Platform/Linux/QtAlerts.h"
+#include "Platform/Linux/QtAudioOutput.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
@@ -34,6 +39,9 @@ struct PlatformSetup::Backends {
     QtFileDialogs fileDialogs;
     NoHaptics haptics;
     QtBeep beep;
+    QtAudioOutput audioOutput{[](const QString& path, int rate, int channels) -> std::unique_ptr<PcmSource> {
+        return PreviewDecoder::open(path, rate, channels);
+    }};
     QtNetwork network{clock};
     X11HotKeys hotKeys{X11Connection::shared()};
     X11Pasteboard pasteboard{background};
@@ -59,6 +67,7 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
     Platform::install<FileDialogs>(&backends_->fileDialogs);
     Platform::install<Haptics>(&backends_->haptics);
     Platform::install<Beep>(&backends_->beep);
+    Platform::install<AudioOutput>(&backends_->audioOutput);
     Platform::install<Network>(&backends_->network);
     Platform::install<HotKeys>(&backends_->hotKeys);
     Platform::install<Pasteboard>(&backends_->pasteboard);
@@ -84,4 +93,8 @@ void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
     steps.startClipboard = [] { ClipboardService::shared().start(); };
     // The emptied history must be on disk before the process ends; flushWrites waits for it.
     steps.clearClipboardForQuit = [] { ClipboardService::shared().clear(false); };
+    // An image is read before its tool opens; the audio tool opens first and reads after.
+    NotchDropDelegate::Hooks& hooks = NotchDropDelegate::sharedHooks();
+    hooks.imageInfo = [](const QUrl& url) { ImageInspector::shared().load(url); };
+    hooks.audioInfo = [](const QUrl& url) { AudioInspector::shared().load(url); };
 }

@@ -48,6 +48,12 @@ void MediaOpener::CloseFormat::operator()(AVFormatContext* context) const
     avformat_close_input(&context);
 }
 
+void MediaOpener::renewBudget(AVFormatContext* context, std::chrono::milliseconds budget)
+{
+    if (context && context->interrupt_callback.callback == interruptWhenLate)
+        static_cast<Deadline*>(context->interrupt_callback.opaque)->end = std::chrono::steady_clock::now() + budget;
+}
+
 const char* MediaOpener::formatWhitelist()
 {
     return kFormats;

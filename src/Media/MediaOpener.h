@@ -27,4 +27,6 @@ public:
     // longer (a player) passes a budget to match. None when the file is not a regular file, no allowed
     // demuxer recognises it, or it cannot be read.
     static Format open(const QString& path, std::chrono::milliseconds budget = std::chrono::seconds(10));
+    // Gives a context made by open() `budget` more from now: a playback reads for as long as it plays.
+    static void renewBudget(AVFormatContext* context, std::chrono::milliseconds budget);
 };

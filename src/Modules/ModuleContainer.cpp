@@ -1,6 +1,12 @@
 #include "Modules/ModuleContainer.h"
 
+#include "Modules/AudioInfo/AudioInfoModuleView.h"
+#include "Modules/AudioInfo/AudioInspector.h"
 #include "Modules/Clipboard/ClipboardModuleView.h"
+#include "Modules/ImageInfo/ImageInfoModuleView.h"
+#include "Modules/ImageInfo/ImageInspector.h"
+#include "Services/AudioPreviewService.h"
+#include "Services/RecentThumbnails.h"
 #include "Modules/ModuleHeightKey.h"
 #include "Platform/Feedback.h"
 #include "Services/ClipboardService.h"
@@ -40,6 +46,14 @@ QWidget* ModuleContainer::makeView()
     case VarekModule::clipboard:
         return new ClipboardModuleView(onBack, services_.clipboard ? *services_.clipboard : ClipboardService::shared(),
                                        settings(), services_.haptics ? *services_.haptics : Haptics::shared(), this);
+    case VarekModule::audioInfo:
+        return new AudioInfoModuleView(
+            onBack, services_.audioInspector ? *services_.audioInspector : AudioInspector::shared(),
+            services_.preview ? *services_.preview : AudioPreviewService::shared(), settings(), this);
+    case VarekModule::imageInfo:
+        return new ImageInfoModuleView(
+            onBack, services_.imageInspector ? *services_.imageInspector : ImageInspector::shared(),
+            services_.thumbnails ? *services_.thumbnails : RecentThumbnails::shared(), settings(), this);
     default:
         // Each tool's own view replaces its placeholder as it joins the program.
         return new ModulePlaceholderView(module_, onBack, settings(), this);

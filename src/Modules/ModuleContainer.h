@@ -6,7 +6,11 @@
 
 #include <optional>
 
+class AudioInspector;
+class AudioPreviewService;
 class ClipboardService;
+class ImageInspector;
+class RecentThumbnails;
 class Haptics;
 class NotchViewModel;
 class SettingsStore;
@@ -23,6 +27,10 @@ public:
         SettingsStore* settings = nullptr;
         ClipboardService* clipboard = nullptr;
         Haptics* haptics = nullptr;
+        AudioInspector* audioInspector = nullptr;
+        AudioPreviewService* preview = nullptr;
+        ImageInspector* imageInspector = nullptr;
+        RecentThumbnails* thumbnails = nullptr;
     };
 
     ModuleContainer(VarekModule module, NotchViewModel& viewModel, QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 // shared() of the facilities whose interfaces have no .cpp of their own.
 #include "Platform/Application.h"
+#include "Platform/AudioOutput.h"
 #include "Platform/Facility.h"
 #include "Platform/Feedback.h"
 #include "Platform/FileDialogs.h"
@@ -10,6 +11,7 @@ LoginItem& LoginItem::shared() { return Platform::get<LoginItem>(); }
 FileDialogs& FileDialogs::shared() { return Platform::get<FileDialogs>(); }
 Haptics& Haptics::shared() { return Platform::get<Haptics>(); }
 Beep& Beep::shared() { return Platform::get<Beep>(); }
+AudioOutput& AudioOutput::shared() { return Platform::get<AudioOutput>(); }
 
 #include "Platform/ActiveApplication.h"
 ActiveApplication& ActiveApplication::shared() { return Platform::get<ActiveApplication>(); }

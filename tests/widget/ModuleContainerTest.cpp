@@ -11,6 +11,7 @@
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
+#include "support/FakeInspectors.h"
 #include "support/TestSupport.h"
 #include "support/WidgetRender.h"
 
@@ -31,7 +32,7 @@ protected:
     std::unique_ptr<ModuleContainer> open(VarekModule module)
     {
         vm.expand(module, false);
-        auto c = std::make_unique<ModuleContainer>(module, vm, ModuleContainer::Services{&settings, history.service.get(), &haptics}, nullptr);
+        auto c = std::make_unique<ModuleContainer>(module, vm, ModuleContainer::Services{&settings, history.service.get(), &haptics, &inspectors.audio, &inspectors.preview, &inspectors.image, &inspectors.thumbnails}, nullptr);
         EffectiveScheme::setOverride(c.get(), ColorScheme::dark);
         c->resize(640, 352);
         c->show();
@@ -53,6 +54,7 @@ protected:
     FakeHaptics haptics;
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
+    FakeInspectors inspectors{settings};
 };
 
 } // namespace

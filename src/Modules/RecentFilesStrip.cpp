@@ -1,0 +1,555 @@
+#include "Modules/RecentFilesStrip.h"
+
+#include "Core/EdgeFade.h"
+#include "Core/EffectiveScheme.h"
+#include "Core/Motion.h"
+#include "Core/Palette.h"
+#include "Core/PlayBadge.h"
+#include "Core/RoundedRect.h"
+#include "Core/SoftButton.h"
+#include "Core/SymbolButton.h"
+#include "Core/TextStyle.h"
+#include "Core/Theme.h"
+#include "Platform/Symbols.h"
+#include "Services/AudioPreviewService.h"
+#include "Services/RecentThumbnails.h"
+#include "Services/SettingsStore.h"
+
+#include <QEnterEvent>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kTopPadding = 8;
+constexpr double kBottomPadding = 10;
+constexpr double kSidePadding = 16;
+constexpr double kHeaderGap = 5;
+constexpr double kChipSpacing = 8;
+constexpr double kOverflowSize = 42;
+constexpr double kRowSpacing = 4;
+constexpr double kRowSidePadding = 14;
+
+SoftButtonStyle headerButtonStyle()
+{
+    return SoftButtonStyle{5, QMarginsF(6, 2, 6, 2)};
+}
+
+double headerHeight()
+{
+    return std::ceil(QFontMetricsF(Theme::Font::micro()).height()) + 4;
+}
+
+QString elidedMiddle(const QString& text, const QFont& font, double width)
+{
+    return QFontMetricsF(font).elidedText(text, Qt::ElideMiddle, std::max(0.0, width));
+}
+
+// The "+N" card that opens the list.
+class OverflowCard final : public QAbstractButton {
+public:
+    explicit OverflowCard(QWidget* parent) : QAbstractButton(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(int(kOverflowSize), int(kOverflowSize));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ColorScheme scheme = EffectiveScheme::of(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(RoundedRect::continuous(QRectF(rect()), 11), Palette::restTint().on(scheme));
+        const QFont font = Theme::Font::captionMedium();
+        p.setFont(font);
+        p.setPen(Palette::tone(Palette::Tone::medium, scheme));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+} // namespace
+
+// ---- pure parts ----
+
+QList<RecentFile> RecentFilesStrip::inlineItems(const QList<RecentFile>& items)
+{
+    return items.size() < 4 ? items : items.mid(0, 3);
+}
+
+QString RecentFilesStrip::headerTitle(qsizetype count, bool expanded)
+{
+    return expanded ? QStringLiteral("All recent · %1").arg(count) : QStringLiteral("Recent");
+}
+
+std::optional<QString> RecentFilesStrip::toggleTitle(qsizetype count, bool expanded)
+{
+    if (expanded)
+        return QStringLiteral("Show less");
+    if (count >= 2)
+        return QStringLiteral("Show all · %1").arg(count);
+    return std::nullopt;
+}
+
+std::optional<QString> RecentFilesStrip::overflowTitle(qsizetype count)
+{
+    if (count < 4)
+        return std::nullopt;
+    return QStringLiteral("+%1").arg(count - 3);
+}
+
+QString RecentFilesStrip::overflowHelp(qsizetype count)
+{
+    return QStringLiteral("%1 more · show all").arg(std::max<qsizetype>(0, count - 3));
+}
+
+// ---- the strip ----
+
+RecentFilesStrip::RecentFilesStrip(Options options, Actions actions, SettingsStore& settings,
+                                   AudioPreviewService* preview, RecentThumbnails* thumbnails, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), actions_(std::move(actions)), settings_(settings),
+      preview_(options_.playable ? preview : nullptr), thumbnails_(options_.showsThumbnails ? thumbnails : nullptr)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    clear_ = new SoftButton(headerButtonStyle(),
+                            ButtonLabel::text(QStringLiteral("Clear"), Theme::Font::micro(),
+                                              Palette::tone(Palette::Tone::faint)),
+                            this);
+    connect(clear_, &QAbstractButton::clicked, this, [this] {
+        if (actions_.onClear)
+            actions_.onClear();
+    });
+    toggle_ = new SoftButton(headerButtonStyle(), ButtonLabel(), this);
+    connect(toggle_, &QAbstractButton::clicked, this, [this] { requestExpanded(!expanded_); });
+
+    chips_ = new QWidget(this);
+    chips_->setAttribute(Qt::WA_TranslucentBackground);
+    overflow_ = new OverflowCard(chips_);
+    connect(overflow_, &QAbstractButton::clicked, this, [this] { requestExpanded(true); });
+
+    list_ = new QScrollArea(this);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setWidgetResizable(false);
+    list_->setFocusPolicy(Qt::NoFocus);
+    list_->viewport()->setAutoFillBackground(false);
+    list_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    rowsHost_ = new QWidget;
+    rowsHost_->setAttribute(Qt::WA_TranslucentBackground);
+    list_->setWidget(rowsHost_);
+    // setWidget() turns filling on, which would punch a hole through the panel's glass.
+    rowsHost_->setAutoFillBackground(false);
+    EdgeFade{4, 8}.applyTo(list_);
+
+    if (preview_)
+        connect(preview_, &AudioPreviewService::playingPathChanged, this, [this] {
+            for (const auto& e : std::as_const(entries_))
+                if (e)
+                    e->update();
+        });
+    rebuild();
+}
+
+RecentFilesStrip::~RecentFilesStrip() = default;
+
+QList<RecentFilesStrip::Entry*> RecentFilesStrip::entries() const
+{
+    QList<Entry*> out;
+    for (const auto& e : entries_)
+        if (e)
+            out.append(e.data());
+    return out;
+}
+
+QAbstractButton* RecentFilesStrip::overflowButton() const
+{
+    return overflow_->isVisibleTo(const_cast<RecentFilesStrip*>(this)) ? overflow_ : nullptr;
+}
+
+void RecentFilesStrip::setItems(const QList<RecentFile>& items)
+{
+    if (items == items_)
+        return;
+    items_ = items;
+    rebuild();
+}
+
+void RecentFilesStrip::setExpanded(bool expanded)
+{
+    if (expanded_ == expanded)
+        return;
+    expanded_ = expanded;
+    rebuild();
+}
+
+void RecentFilesStrip::requestExpanded(bool expanded)
+{
+    Motion::withAnimation(Motion::panel(), [&] {
+        if (actions_.setExpanded)
+            actions_.setExpanded(expanded);
+        else
+            setExpanded(expanded);
+    });
+}
+
+void RecentFilesStrip::rebuild()
+{
+    // Entries go with deleteLater: the one clicked may be the one that made the list change.
+    for (const auto& e : std::as_const(entries_)) {
+        if (e) {
+            e->hide();
+            e->deleteLater();
+        }
+    }
+    entries_.clear();
+
+    const QList<RecentFile> shown = expanded_ ? items_ : inlineItems(items_);
+    QWidget* host = expanded_ ? rowsHost_ : chips_;
+    const Entry::Style style = expanded_ ? Entry::Style::row : Entry::Style::chip;
+    for (const RecentFile& item : shown) {
+        auto* entry = new Entry(
+            style, item, options_, settings_, preview_, thumbnails_,
+            [this, item] {
+                if (actions_.onOpen)
+                    actions_.onOpen(item);
+            },
+            [this, item] {
+                if (actions_.onRemove)
+                    actions_.onRemove(item);
+            },
+            host);
+        entry->show();
+        entries_.append(entry);
+    }
+
+    const auto toggle = toggleTitle(items_.size(), expanded_);
+    toggle_->setVisible(toggle.has_value());
+    if (toggle)
+        toggle_->setLabel(ButtonLabel::text(*toggle, Theme::Font::micro(), Palette::tone(Palette::Tone::medium)));
+    const auto overflow = overflowTitle(items_.size());
+    overflow_->setVisible(!expanded_ && overflow.has_value());
+    if (overflow) {
+        overflow_->setText(*overflow);
+        overflow_->setToolTip(overflowHelp(items_.size()));
+    }
+    chips_->setVisible(!expanded_);
+    list_->setVisible(expanded_);
+    layoutChildren();
+    update();
+}
+
+void RecentFilesStrip::layoutChildren()
+{
+    const double w = width();
+    const double header = headerHeight();
+    double x = w - kSidePadding;
+    const QSize clearSize = clear_->sizeHint();
+    x -= clearSize.width();
+    clear_->setGeometry(int(std::lround(x)), int(kTopPadding), clearSize.width(), int(header));
+    if (toggle_->isVisibleTo(this)) {
+        const QSize t = toggle_->sizeHint();
+        x -= 6 + t.width();
+        toggle_->setGeometry(int(std::lround(x)), int(kTopPadding), t.width(), int(header));
+    }
+
+    const double top = kTopPadding + header + kHeaderGap;
+    const double bottom = height(expanded_) - kBottomPadding;
+    const QRect content(0, int(top), int(w), std::max(0, int(bottom - top)));
+    chips_->setGeometry(content);
+    list_->setGeometry(content);
+
+    if (!expanded_) {
+        // A row of cards at the leading edge, centred in the room above the 2-point foot.
+        const double rowTop = std::max(0.0, (content.height() - 2 - Entry::kChipHeight) / 2);
+        double cx = kSidePadding;
+        for (const auto& e : std::as_const(entries_)) {
+            if (!e)
+                continue;
+            e->setGeometry(int(cx), int(rowTop), int(Entry::kChipWidth), int(Entry::kChipHeight));
+            cx += Entry::kChipWidth + kChipSpacing;
+        }
+        overflow_->move(int(cx), int(std::max(0.0, (content.height() - 2 - kOverflowSize) / 2)));
+    } else {
+        const int rowWidth = std::max(0, int(w - 2 * kRowSidePadding));
+        double y = 0;
+        for (const auto& e : std::as_const(entries_)) {
+            if (!e)
+                continue;
+            e->setGeometry(int(kRowSidePadding), int(y), rowWidth, int(Entry::kRowHeight));
+            y += Entry::kRowHeight + kRowSpacing;
+        }
+        rowsHost_->resize(int(w), int(std::max(0.0, y - kRowSpacing + 4)));
+    }
+}
+
+void RecentFilesStrip::resizeEvent(QResizeEvent*)
+{
+    layoutChildren();
+}
+
+void RecentFilesStrip::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const TextStyle style = sectionLabelStyle(EffectiveScheme::of(this));
+    const double header = headerHeight();
+    const double right = toggle_->isVisibleTo(this) ? toggle_->x() : clear_->x();
+    style.draw(p, QRectF(kSidePadding, kTopPadding, std::max(0.0, right - 8 - kSidePadding), header),
+               Qt::AlignLeft | Qt::AlignVCenter, headerTitle(items_.size(), expanded_));
+}
+
+// ---- one entry ----
+
+RecentFilesStrip::Entry::Entry(Style style, const RecentFile& item, const Options& options, SettingsStore& settings,
+                               AudioPreviewService* preview, RecentThumbnails* thumbnails,
+                               std::function<void()> onOpen, std::function<void()> onRemove, QWidget* parent)
+    : QAbstractButton(parent), style_(style), item_(item), options_(options), settings_(settings), preview_(preview)
+{
+    setToolTip(item.path);
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [onOpen = std::move(onOpen)] {
+        if (onOpen)
+            onOpen();
+    });
+    hover_.setOnChange([this] { update(); });
+    playing_.setOnChange([this] { update(); });
+    playing_.jumpTo(isPlaying() ? 1 : 0);
+
+    const bool chip = style_ == Style::chip;
+    remove_ = chip ? new SymbolButton(QStringLiteral("xmark.circle.fill"), 11, QFont::Normal,
+                                      Palette::tone(Palette::Tone::medium), this)
+                   : new SymbolButton(QStringLiteral("xmark"), 9, QFont::DemiBold, Palette::tone(Palette::Tone::faint),
+                                      this);
+    remove_->setToolTip(QStringLiteral("Forget this file"));
+    remove_->setRevealed(false, std::nullopt);
+    connect(remove_, &QAbstractButton::clicked, this, [onRemove = std::move(onRemove)] {
+        if (onRemove)
+            onRemove();
+    });
+
+    if (options_.playable && preview_ && exists()) {
+        const double diameter = chip ? 26 : 22;
+        badge_ = new PlayBadge(isPlaying(), showsPlayback(), diameter, [this] {
+            preview_->toggle(QUrl::fromLocalFile(item_.path));
+        }, this);
+        badge_->installEventFilter(this);
+        connect(preview_, &AudioPreviewService::playingPathChanged, this, &Entry::refresh);
+    }
+
+    if (options_.showsThumbnails && thumbnails) {
+        const QImage cached = thumbnails->cached(item_.path);
+        if (!cached.isNull())
+            thumbnail_ = cached;
+        else
+            thumbnails->load(item_.path, this, [this](const QImage& image) {
+                thumbnail_ = image;
+                update();
+            });
+    }
+    layoutChildren();
+}
+
+bool RecentFilesStrip::Entry::exists() const
+{
+    return QFileInfo::exists(item_.path);
+}
+
+bool RecentFilesStrip::Entry::isPlaying() const
+{
+    return preview_ && preview_->isPlaying(item_.path);
+}
+
+QString RecentFilesStrip::Entry::detailText() const
+{
+    return exists() ? item_.summary : QStringLiteral("Missing");
+}
+
+RecentFilesStrip::Entry::Look RecentFilesStrip::Entry::look(ColorScheme scheme, Style style, bool hovered, bool playing,
+                                                            bool exists)
+{
+    Look l;
+    if (style == Style::chip)
+        l.fill = hovered ? Palette::hoverTint().on(scheme) : Palette::restTint().on(scheme);
+    else
+        l.fill = hovered ? Palette::hoverTint().on(scheme) : QColor(Qt::transparent);
+    l.outlineOpacity = style == Style::chip ? (playing ? 1.0 : hovered ? 0.5 : 0.0) : 0.0;
+    l.opacity = exists ? 1.0 : 0.6;
+    return l;
+}
+
+QSize RecentFilesStrip::Entry::sizeHint() const
+{
+    return style_ == Style::chip ? QSize(int(kChipWidth), int(kChipHeight)) : QSize(300, int(kRowHeight));
+}
+
+void RecentFilesStrip::Entry::refresh()
+{
+    const bool playing = isPlaying();
+    hover_.animateTo(hovering_ || hoveringBadge_ ? 1 : 0, Motion::snap());
+    playing_.animateTo(playing ? 1 : 0, Motion::snap());
+    if (badge_) {
+        badge_->setPlaying(playing);
+        badge_->setBadgeVisible(showsPlayback());
+    }
+    const bool chip = style_ == Style::chip;
+    // The row's control keeps its place; the chip's appears only under the pointer.
+    remove_->setRevealed(hovering_, chip ? std::optional(Motion::snap()) : std::nullopt);
+    update();
+}
+
+void RecentFilesStrip::Entry::enterEvent(QEnterEvent* event)
+{
+    hovering_ = true;
+    refresh();
+    QAbstractButton::enterEvent(event);
+}
+
+void RecentFilesStrip::Entry::leaveEvent(QEvent* event)
+{
+    hovering_ = false;
+    hoveringBadge_ = false;
+    refresh();
+    QAbstractButton::leaveEvent(event);
+}
+
+bool RecentFilesStrip::Entry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == badge_ && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        hoveringBadge_ = event->type() == QEvent::Enter;
+        refresh();
+    }
+    return QAbstractButton::eventFilter(watched, event);
+}
+
+void RecentFilesStrip::Entry::resizeEvent(QResizeEvent*)
+{
+    layoutChildren();
+}
+
+void RecentFilesStrip::Entry::layoutChildren()
+{
+    const bool chip = style_ == Style::chip;
+    const double well = chip ? 30 : 26;
+    const double padX = chip ? 7 : 8;
+    const QRectF wellRect(padX, (height() - well) / 2, well, well);
+    if (badge_) {
+        const double d = badge_->diameter();
+        badge_->setGeometry(QRectF(wellRect.center().x() - d / 2, wellRect.center().y() - d / 2, d, d).toRect());
+    }
+    const QSize r = remove_->sizeHint();
+    if (chip) {
+        // Over the top trailing corner, 4 points out.
+        const QSize s(16, 16);
+        remove_->setGeometry(width() - s.width() + 4 - 4, -4 + 4, s.width(), s.height());
+    } else {
+        remove_->setGeometry(int(width() - padX - 16), int((height() - 16) / 2), 16, 16);
+    }
+    Q_UNUSED(r);
+}
+
+void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = EffectiveScheme::of(this);
+    const bool chip = style_ == Style::chip;
+    const bool present = exists();
+    const Look l = look(scheme, style_, hover_.value() > 0.5, isPlaying(), present);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    const double radius = chip ? 11 : 8;
+    const QPainterPath shape = RoundedRect::continuous(bounds, radius);
+    // The wash blends from rest to hover with the animated amount.
+    const QColor rest = chip ? Palette::restTint().on(scheme) : QColor(Qt::transparent);
+    const QColor hover = Palette::hoverTint().on(scheme);
+    const double h = hover_.value();
+    const QColor fill = AnimatableTraits<QColor>::fromVector(
+        [&] {
+            const auto a = AnimatableTraits<QColor>::toVector(rest);
+            const auto b = AnimatableTraits<QColor>::toVector(hover);
+            Animator::Vector v{};
+            for (size_t i = 0; i < v.size(); ++i)
+                v[i] = a[i] + (b[i] - a[i]) * h;
+            return v;
+        }());
+    p.fillPath(shape, fill);
+    if (chip) {
+        const double outline = std::max(playing_.value(), h * 0.5);
+        if (outline > 0.001) {
+            const QList<QColor> colors = settings_.notchTheme().colors(scheme);
+            QLinearGradient g(bounds.topLeft(), bounds.bottomRight());
+            for (qsizetype i = 0; i < colors.size(); ++i)
+                g.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0, colors[i]);
+            p.save();
+            p.setOpacity(outline);
+            p.setPen(QPen(QBrush(g), 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(RoundedRect::continuousInset(bounds, radius, 0.5));
+            p.restore();
+        }
+    }
+
+    p.setOpacity(l.opacity);
+    const double well = chip ? 30 : 26;
+    const double padX = chip ? 7 : 8;
+    const QRectF wellRect(padX, (height() - well) / 2, well, well);
+    const QPainterPath wellShape = RoundedRect::continuous(wellRect, 6);
+    p.fillPath(wellShape, Palette::restTint().on(scheme));
+    if (!thumbnail_.isNull()) {
+        p.save();
+        p.setClipPath(wellShape);
+        const QSizeF fitted = QSizeF(thumbnail_.size()).scaled(wellRect.size() - QSizeF(4, 4), Qt::KeepAspectRatio);
+        const QRectF target(wellRect.center().x() - fitted.width() / 2, wellRect.center().y() - fitted.height() / 2,
+                            fitted.width(), fitted.height());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, thumbnail_);
+        p.restore();
+    } else if (!badge_ || badge_->currentLook().effect.opacity < 0.99) {
+        Symbols::draw(p, wellRect.center(), options_.symbol, well * 0.38, QFont::Medium,
+                      Palette::tone(Palette::Tone::faint, scheme));
+    }
+
+    const QColor strong = Palette::tone(Palette::Tone::strong, scheme);
+    const QColor soft = present ? Palette::tone(Palette::Tone::faint, scheme)
+                                : [&] {
+                                      QColor red = Palette::semantic(Palette::Semantic::red, scheme);
+                                      red.setAlphaF(0.75);
+                                      return red;
+                                  }();
+    const double textX = wellRect.right() + (chip ? 8 : 9);
+    if (chip) {
+        const double room = width() - padX - textX;
+        const QFont nameFont = Theme::Font::captionMedium();
+        const QFont detailFont = Theme::Font::micro();
+        const double nameH = QFontMetricsF(nameFont).height();
+        const double detailH = QFontMetricsF(detailFont).height();
+        const double top = (height() - nameH - 1 - detailH) / 2;
+        p.setFont(nameFont);
+        p.setPen(strong);
+        p.drawText(QRectF(textX, top, room, nameH), Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedMiddle(item_.name, nameFont, room));
+        p.setFont(detailFont);
+        p.setPen(soft);
+        p.drawText(QRectF(textX, top + nameH + 1, room, detailH), Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedMiddle(detailText(), detailFont, room));
+    } else {
+        const QFont detailFont = Theme::Font::micro();
+        const QString detail = detailText();
+        const double detailW = QFontMetricsF(detailFont).horizontalAdvance(detail);
+        const double removeX = width() - padX - 16;
+        const double detailX = removeX - 9 - detailW;
+        const QFont nameFont = Theme::Font::caption();
+        const double nameRoom = std::max(0.0, detailX - 8 - textX);
+        p.setFont(nameFont);
+        p.setPen(strong);
+        p.drawText(QRectF(textX, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedMiddle(item_.name, nameFont, nameRoom));
+        p.setFont(detailFont);
+        p.setPen(soft);
+        p.drawText(QRectF(detailX, 0, detailW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, detail);
+    }
+}
