@@ -3,6 +3,9 @@
 #include "Media/PreviewDecoder.h"
 #include "Modules/AudioInfo/AudioInspector.h"
 #include "Modules/ImageInfo/ImageInspector.h"
+#include "Modules/Assets/AssetShelfService.h"
+#include "Modules/Projects/ProjectsService.h"
+#include "Notch/ModuleStrip.h"
 #include "Notch/NotchController.h"
 #include "Notch/NotchDropDelegate.h"
 #include "Platform/Facility.h"
@@ -97,4 +100,17 @@ void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
     NotchDropDelegate::Hooks& hooks = NotchDropDelegate::sharedHooks();
     hooks.imageInfo = [](const QUrl& url) { ImageInspector::shared().load(url); };
     hooks.audioInfo = [](const QUrl& url) { AudioInspector::shared().load(url); };
+    hooks.assets = [](const QList<QUrl>& urls) { AssetShelfService::shared().add(urls); };
+    hooks.projects = [](const QList<QUrl>& urls) { ProjectsService::shared().add(urls); };
+    // The assets tile counts the staged files while there are any.
+    ModuleStrip::LiveBadgeSource& badges = ModuleStrip::liveBadgeSource();
+    badges.badge = [](VarekModule module) -> std::optional<ModuleBadge> {
+        if (module != VarekModule::assets)
+            return std::nullopt;
+        const qsizetype n = AssetShelfService::shared().items().size();
+        return n > 0 ? std::optional(ModuleBadge::count(int(n))) : std::nullopt;
+    };
+    badges.watch = [](QObject* context, std::function<void()> changed) {
+        QObject::connect(&AssetShelfService::shared(), &AssetShelfService::itemsChanged, context, std::move(changed));
+    };
 }

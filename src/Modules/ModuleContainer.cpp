@@ -1,5 +1,7 @@
 #include "Modules/ModuleContainer.h"
 
+#include "Modules/Assets/AssetShelfService.h"
+#include "Modules/Assets/AssetsModuleView.h"
 #include "Modules/AudioInfo/AudioInfoModuleView.h"
 #include "Modules/AudioInfo/AudioInspector.h"
 #include "Modules/Clipboard/ClipboardModuleView.h"
@@ -11,7 +13,10 @@
 #include "Platform/Feedback.h"
 #include "Services/ClipboardService.h"
 #include "Modules/ModulePlaceholderView.h"
+#include "Modules/Projects/ProjectsModuleView.h"
+#include "Modules/Projects/ProjectsService.h"
 #include "Notch/NotchViewModel.h"
+#include "Platform/Workspace.h"
 #include "Services/SettingsStore.h"
 
 #include <QMetaObject>
@@ -54,6 +59,19 @@ QWidget* ModuleContainer::makeView()
         return new ImageInfoModuleView(
             onBack, services_.imageInspector ? *services_.imageInspector : ImageInspector::shared(),
             services_.thumbnails ? *services_.thumbnails : RecentThumbnails::shared(), settings(), this);
+    case VarekModule::assets:
+        return new AssetsModuleView(
+            onBack,
+            AssetsModuleView::Services{services_.shelf ? *services_.shelf : AssetShelfService::shared(),
+                                       services_.preview ? *services_.preview : AudioPreviewService::shared(),
+                                       services_.workspace ? *services_.workspace : Workspace::shared(), settings()},
+            this);
+    case VarekModule::projects:
+        return new ProjectsModuleView(
+            onBack,
+            ProjectsModuleView::Services{services_.projects ? *services_.projects : ProjectsService::shared(),
+                                         settings()},
+            this);
     default:
         // Each tool's own view replaces its placeholder as it joins the program.
         return new ModulePlaceholderView(module_, onBack, settings(), this);

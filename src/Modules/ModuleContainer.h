@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class AssetShelfService;
 class AudioInspector;
 class AudioPreviewService;
 class ClipboardService;
@@ -13,6 +14,8 @@ class ImageInspector;
 class RecentThumbnails;
 class Haptics;
 class NotchViewModel;
+class ProjectsService;
+class Workspace;
 class SettingsStore;
 
 // The selected tool's view, built afresh for each selection, with the way back to the selector. It
@@ -31,6 +34,9 @@ public:
         AudioPreviewService* preview = nullptr;
         ImageInspector* imageInspector = nullptr;
         RecentThumbnails* thumbnails = nullptr;
+        AssetShelfService* shelf = nullptr;
+        ProjectsService* projects = nullptr;
+        Workspace* workspace = nullptr;
     };
 
     ModuleContainer(VarekModule module, NotchViewModel& viewModel, QWidget* parent = nullptr);

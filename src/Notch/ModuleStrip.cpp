@@ -19,10 +19,16 @@ ModuleStrip::ModuleStrip(QWidget* parent) : QWidget(parent), badge_(&ModuleStrip
 
 ModuleStrip::~ModuleStrip() = default;
 
-std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule)
+ModuleStrip::LiveBadgeSource& ModuleStrip::liveBadgeSource()
 {
-    // The shelf's count and the sampler's newest colour join here with their services.
-    return std::nullopt;
+    static LiveBadgeSource source;
+    return source;
+}
+
+std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule module)
+{
+    const LiveBadgeSource& source = liveBadgeSource();
+    return source.badge ? source.badge(module) : std::nullopt;
 }
 
 void ModuleStrip::setModules(const VarekModuleList& modules)
@@ -174,6 +180,11 @@ bool ModuleStrip::event(QEvent* event)
 
 void ModuleStrip::paintEvent(QPaintEvent*)
 {
+    // Reading a badge may create the service behind it; from then on its changes repaint the strip.
+    if (!watchingBadges_ && liveBadgeSource().watch) {
+        watchingBadges_ = true;
+        liveBadgeSource().watch(this, [this] { update(); });
+    }
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     for (int i = 0; i < tileCount(); ++i) {

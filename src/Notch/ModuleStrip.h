@@ -43,6 +43,15 @@ public:
     // tile and the newest sampled colour on the color tile, once those services exist.
     static std::optional<ModuleBadge> liveBadge(VarekModule module);
 
+    // Where the live badges come from: App/ fills it as the services behind them join the program;
+    // empty (no badges) in tests that do not fill it.
+    struct LiveBadgeSource {
+        std::function<std::optional<ModuleBadge>(VarekModule)> badge;
+        // Calls `changed` whenever a badge may have changed, until `context` is gone.
+        std::function<void(QObject* context, std::function<void()> changed)> watch;
+    };
+    static LiveBadgeSource& liveBadgeSource();
+
     static QSizeF rowSize(int count, double openness);
     // The row's rect inside the contents rect, and each tile's column in it.
     QRectF rowRect() const;
@@ -79,6 +88,7 @@ private:
     double peekOpacity_ = 0.42;
     std::optional<VarekModule> active_;
     BadgeProvider badge_;
+    bool watchingBadges_ = false;
     SettingsStore* settings_ = nullptr;
     mutable bool watching_ = false;
     std::optional<int> pressed_;

@@ -12,6 +12,7 @@
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
 #include "support/FakeInspectors.h"
+#include "support/FakeShelf.h"
 #include "support/TestSupport.h"
 #include "support/WidgetRender.h"
 
@@ -32,7 +33,7 @@ protected:
     std::unique_ptr<ModuleContainer> open(VarekModule module)
     {
         vm.expand(module, false);
-        auto c = std::make_unique<ModuleContainer>(module, vm, ModuleContainer::Services{&settings, history.service.get(), &haptics, &inspectors.audio, &inspectors.preview, &inspectors.image, &inspectors.thumbnails}, nullptr);
+        auto c = std::make_unique<ModuleContainer>(module, vm, ModuleContainer::Services{&settings, history.service.get(), &haptics, &inspectors.audio, &inspectors.preview, &inspectors.image, &inspectors.thumbnails, &shelf.shelf(), &shelf.projects(), &shelf.workspace}, nullptr);
         EffectiveScheme::setOverride(c.get(), ColorScheme::dark);
         c->resize(640, 352);
         c->show();
@@ -55,6 +56,7 @@ protected:
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
     FakeInspectors inspectors{settings};
+    FakeShelf shelf{settings};
 };
 
 } // namespace
@@ -87,10 +89,10 @@ TEST_F(ModuleContainerTest, ReportsTheMergedHeightFromAQueuedCall)
     EXPECT_EQ(reports.count(), 0); // never inside the change that produced it
     drainEvents();
     ASSERT_EQ(reports.count(), 1);
-    EXPECT_EQ(reports.at(0).at(0).value<std::optional<double>>(), 246.0);
+    EXPECT_EQ(reports.at(0).at(0).value<std::optional<double>>(), 264.0); // the empty shelf
 
     ModuleChrome* chrome = chromeOf(*c);
-    chrome->reportContentHeight(246); // the same number: no report
+    chrome->reportContentHeight(264); // the same number: no report
     drainEvents();
     EXPECT_EQ(reports.count(), 1);
     chrome->reportContentHeight(300);

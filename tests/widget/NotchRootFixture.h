@@ -14,6 +14,7 @@
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 #include "Services/UpdateService.h"
+#include "support/FakeShelf.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>
@@ -65,6 +66,10 @@ struct NotchRootEnv {
         s.appearance = &appearance;
         s.panel = &panel;
         s.dropHooks = &hooks;
+        s.modules.shelf = &shelf.shelf();
+        s.modules.projects = &shelf.projects();
+        s.modules.workspace = &shelf.workspace;
+        s.modules.preview = &shelf.preview;
         s.showSettings = [this](SettingsSection section) { log.append(QStringLiteral("settings ") + section.rawValue()); };
         s.showOnboarding = [this] { log.append(QStringLiteral("onboarding")); };
         s.quit = [this] { log.append(QStringLiteral("quit")); };
@@ -95,6 +100,7 @@ struct NotchRootEnv {
     QStringList log;
     RecordingPanel panel;
     NotchDropDelegate::Hooks hooks;
+    FakeShelf shelf{settings};
 
 private:
     std::unique_ptr<NotchRootView> root_;
