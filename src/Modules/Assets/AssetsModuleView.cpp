@@ -79,6 +79,21 @@ private:
     Animated<double> shown_{0};
 };
 
+// The header's count, in the faint tone of the scheme it is drawn in.
+class CountLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(Palette::tone(Palette::Tone::faint, EffectiveScheme::of(this)));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 // The accent outline with its faint fill over the grid while files are dragged over it.
 class TargetOutline final : public QWidget {
 public:
@@ -448,7 +463,7 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
     auto* row = new QHBoxLayout(actions_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    count_ = new QLabel(actions_);
+    count_ = new CountLabel(actions_);
     // Qt 6.4 cannot ask a font for tabular figures; the count is short enough not to jitter much.
     count_->setFont(Theme::Font::micro());
     clear_ = new GlyphButton(QStringLiteral("trash"), QStringLiteral("Clear shelf"), true, [this] {
@@ -536,8 +551,6 @@ void AssetsModuleView::rebuild()
     scroll_->setVisible(!empty);
     outline_->setVisible(!empty);
     count_->setText(QString::number(items.size()));
-    count_->setStyleSheet(QStringLiteral("color: %1").arg(
-        Palette::tone(Palette::Tone::faint, EffectiveScheme::of(this)).name(QColor::HexArgb)));
     actions_->setVisible(!empty);
     actions_->adjustSize();
     chrome_->setActions(actions_);
