@@ -1,5 +1,7 @@
 #include "Platform/Linux/DesktopWorkspace.h"
 
+#include "Platform/Symbols.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -12,11 +14,16 @@
 
 Q_LOGGING_CATEGORY(lcWorkspace, "quillbay.workspace")
 
+DesktopWorkspace::DesktopWorkspace(Opener opener, std::optional<QDBusConnection> bus)
+    : opener_(std::move(opener)), bus_(std::move(bus))
+{
+}
+
 bool DesktopWorkspace::open(const QUrl& url)
 {
     if (!url.isValid())
         return false;
-    return QDesktopServices::openUrl(url);
+    return opener_ ? opener_(url) : QDesktopServices::openUrl(url);
 }
 
 void DesktopWorkspace::reveal(const QString& path)
@@ -25,7 +32,7 @@ void DesktopWorkspace::reveal(const QString& path)
         return;
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QUrl folder = QUrl::fromLocalFile(QFileInfo(absolute).absolutePath());
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = bus_ ? *bus_ : QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         open(folder);
         return;
@@ -67,6 +74,7 @@ QIcon DesktopWorkspace::icon(const QString& path)
     const auto hit = icons_.constFind(key);
     if (hit != icons_.constEnd())
         return *hit;
+    Symbols::ensureIconTheme();
     QIcon icon;
     for (const QString& name : names) {
         if (QIcon::hasThemeIcon(name)) {
