@@ -51,6 +51,8 @@ public:
     const QHash<QUuid, QImage>& thumbnails() const { return thumbnails_; }
     QImage thumbnail(const QUuid& id) const { return thumbnails_.value(id); }
     QString storePath() const { return storePath_; }
+    // Thumbnail requests not answered yet.
+    int pendingThumbnails() const { return int(requested_.size()); }
 
     // Stages what exists and is not on the shelf yet; the last one accepted ends up first.
     void add(const QList<QUrl>& urls);
