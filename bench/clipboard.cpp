@@ -8,7 +8,7 @@
 #include "Platform/Background.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtPasteboard.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/SettingsStore.h"
 
 #include <QElapsedTimer>
@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <deque>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -113,6 +114,44 @@ void BM_WriteHistoryFile(benchmark::State& state)
     state.counters["peak_growth_MiB"] = maxRssMiB() - before;
 }
 BENCHMARK(BM_WriteHistoryFile)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Start-up's share: reading and decoding a full history of 60 images (84 MB); in the program this runs
+// on a worker before polling starts.
+void BM_LoadHistory(benchmark::State& state)
+{
+    History h;
+    h.service.flushPendingWrites();
+    const QString path = h.service.historyPath();
+    std::optional<ClipboardService> loaded;
+    for (auto _ : state) {
+        loaded.emplace(h.settings, h.pasteboard, h.app, h.clock, h.background, path);
+        loaded->flushPendingWrites(); // a large file loads on a worker (here: inline); this waits for it
+        state.PauseTiming();
+        if (loaded->items().size() != kEntries)
+            state.SkipWithError("the history did not load");
+        loaded.reset(); // freeing it is not the load's cost
+        state.ResumeTiming();
+    }
+    state.counters["file_MiB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The save that follows copying one line of text into a full history of images: the writer's time
+// once the images' text is known (made by the load or an earlier save).
+void BM_SaveAfterTextCopy(benchmark::State& state)
+{
+    History h;
+    h.service.flushPendingWrites();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        h.pasteboard.copy({.string = QStringLiteral("line %1").arg(n++)});
+        h.clock.advance(ClipboardService::kPollInterval);
+        state.ResumeTiming();
+        h.service.flushPendingWrites();
+    }
+}
+BENCHMARK(BM_SaveAfterTextCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One poll that finds a new image: capture, de-duplication against 60 images, trim, save scheduled.
 void BM_CaptureImage(benchmark::State& state)

@@ -8,7 +8,7 @@
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/X11/X11Pasteboard.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/SettingsStore.h"
 
 #include <QElapsedTimer>

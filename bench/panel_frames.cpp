@@ -5,6 +5,7 @@
 #include "BenchMain.h"
 #include "Core/MotionTicker.h"
 #include "Platform/Facility.h"
+#include "support/FakeInspectors.h"
 #include "widget/NotchRootFixture.h"
 
 #include <QApplication>
@@ -32,7 +33,13 @@ struct PaintCounter : QObject {
 };
 
 struct Panel {
-    Panel() { env.root().installEventFilter(&counter); }
+    // `prepare` sets the fixture up before the root view is built.
+    explicit Panel(const std::function<void(NotchRootEnv&)>& prepare = {})
+    {
+        if (prepare)
+            prepare(env);
+        env.root().installEventFilter(&counter);
+    }
 
     // Runs frames until every animation has settled; returns each frame's milliseconds.
     void frames(std::vector<double>& out)
@@ -89,6 +96,31 @@ void BM_ToolOpenClose(benchmark::State& state)
     openAndClose(state, [](NotchViewModel& vm) { vm.expand(VarekModule::assets, false); });
 }
 
+// The audio tool opening on a shown file with a full grid, a tempo and recents (the card and the strip
+// are built as the tool appears).
+void BM_AudioToolOpenClose(benchmark::State& state)
+{
+    std::unique_ptr<FakeInspectors> inspectors;
+    Panel panel([&](NotchRootEnv& env) {
+        inspectors = std::make_unique<FakeInspectors>(env.settings);
+        inspectors->audioReader.add("/music/take.wav", 128);
+        for (int i = 0; i < 5; ++i)
+            inspectors->audio.recents().record(QUrl::fromLocalFile(QStringLiteral("/music/%1.wav").arg(i)),
+                                               "03:00 · WAV");
+        inspectors->audio.load(QUrl::fromLocalFile("/music/take.wav"));
+        inspectors->settle();
+        inspectors->provideTo(env.modules);
+    });
+    std::vector<double> ms;
+    for (auto _ : state) {
+        panel.viewModel.expand(VarekModule::audioInfo, false);
+        panel.frames(ms);
+        panel.viewModel.collapse();
+        panel.frames(ms);
+    }
+    report(state, std::move(ms), panel.counter.paints);
+}
+
 void BM_ZonesOpenClose(benchmark::State& state)
 {
     openAndClose(state, [](NotchViewModel& vm) {
@@ -114,6 +146,7 @@ void BM_HoverInOut(benchmark::State& state)
 
 BENCHMARK(BM_SelectorOpenClose)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToolOpenClose)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AudioToolOpenClose)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZonesOpenClose)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverInOut)->Iterations(20)->Unit(benchmark::kMillisecond);
 

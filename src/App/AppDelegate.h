@@ -11,27 +11,23 @@ class AppDelegate final : public QObject {
     Q_OBJECT
 
 public:
-    // The services the start-up order and the quit touch. liveSteps() wires the real singletons;
-    // tests pass recorders.
+    // The services the start-up order and the quit touch. PlatformSetup::liveSteps() wires the
+    // program's; tests pass recorders.
     struct Steps {
         std::function<SettingsStore&()> settings;
         std::function<void()> startPanel;
         std::function<void()> startShortcuts;
-        std::function<void()> startClipboard;
+        // Every tool's start step, in tool order (the clipboard history when it is switched on).
+        std::function<void()> startModules;
         std::function<void()> showOnboarding;
         std::function<void()> startUpdateChecks;
-        // Drops the unpinned history and waits until the emptied file is on disk.
-        std::function<void()> clearClipboardForQuit;
+        // Every tool's quit step (the clipboard drops its unpinned history when asked to).
+        std::function<void()> quitModules;
         // Waits for every pending file write.
         std::function<void()> flushWrites;
     };
 
     explicit AppDelegate(Steps steps, QObject* parent = nullptr);
-    static Steps liveSteps();
-
-    // The entry point's body: the application object, the single-instance guard, the platform
-    // backends, the signal handlers, the delegate, then the event loop. Returns the exit status.
-    static int runApplication(int argc, char** argv);
 
     void applicationDidFinishLaunching();
     void applicationWillTerminate();

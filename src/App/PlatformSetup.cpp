@@ -1,13 +1,9 @@
 #include "App/PlatformSetup.h"
 
 #include "Media/PreviewDecoder.h"
-#include "Modules/AudioInfo/AudioInspector.h"
-#include "Modules/ImageInfo/ImageInspector.h"
-#include "Modules/Assets/AssetShelfService.h"
-#include "Modules/Projects/ProjectsService.h"
-#include "Notch/ModuleStrip.h"
 #include "Notch/NotchController.h"
-#include "Notch/NotchDropDelegate.h"
+#include "Onboarding/OnboardingWindowController.h"
+#include "Platform/Background.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
 #include "Platform/Linux/DesktopWorkspace.h"
@@ -26,8 +22,11 @@
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
 #include "Platform/X11/X11Pasteboard.h"
-#include "Services/ClipboardService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
+#include "Services/SettingsStore.h"
 #include "Services/ShortcutService.h"
+#include "Services/UpdateService.h"
 
 #include <QCoreApplication>
 
@@ -54,6 +53,18 @@ struct PlatformSetup::Backends {
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
     X11PanelBackends panel;
 };
+
+bool PlatformSetup::displayReachable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true; // another platform plugin: Qt answers for it, and available() refuses it later
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool ok = c && xcb_connection_has_error(c) == 0;
+    if (c)
+        xcb_disconnect(c);
+    return ok;
+}
 
 bool PlatformSetup::available()
 {
@@ -89,28 +100,22 @@ PlatformSetup::~PlatformSetup()
     backends_->background.flushAll();
 }
 
-void PlatformSetup::wireSteps(AppDelegate::Steps& steps)
+AppDelegate::Steps PlatformSetup::liveSteps()
 {
+    AppDelegate::Steps steps;
+    steps.settings = []() -> SettingsStore& { return SettingsStore::shared(); };
+    steps.showOnboarding = [] { OnboardingWindowController::shared().show(); };
+    steps.startUpdateChecks = [] { UpdateService::shared().startBackgroundChecks(); };
+    steps.flushWrites = [] { Background::shared().flushAll(); };
     steps.startPanel = [] { NotchController::shared().start(); };
-    steps.startShortcuts = [] { ShortcutService::shared().start(); };
-    steps.startClipboard = [] { ClipboardService::shared().start(); };
-    // The emptied history must be on disk before the process ends; flushWrites waits for it.
-    steps.clearClipboardForQuit = [] { ClipboardService::shared().clear(false); };
-    // An image is read before its tool opens; the audio tool opens first and reads after.
-    NotchDropDelegate::Hooks& hooks = NotchDropDelegate::sharedHooks();
-    hooks.imageInfo = [](const QUrl& url) { ImageInspector::shared().load(url); };
-    hooks.audioInfo = [](const QUrl& url) { AudioInspector::shared().load(url); };
-    hooks.assets = [](const QList<QUrl>& urls) { AssetShelfService::shared().add(urls); };
-    hooks.projects = [](const QList<QUrl>& urls) { ProjectsService::shared().add(urls); };
-    // The assets tile counts the staged files while there are any.
-    ModuleStrip::LiveBadgeSource& badges = ModuleStrip::liveBadgeSource();
-    badges.badge = [](VarekModule module) -> std::optional<ModuleBadge> {
-        if (module != VarekModule::assets)
-            return std::nullopt;
-        const qsizetype n = AssetShelfService::shared().items().size();
-        return n > 0 ? std::optional(ModuleBadge::count(int(n))) : std::nullopt;
+    steps.startShortcuts = [] {
+        ShortcutService& shortcuts = ShortcutService::shared();
+        shortcuts.setToolAction([](ShortcutAction action, PanelControl& panel) {
+            ModuleDescriptor::performHotKey(action, panel, ModuleContext::shared());
+        });
+        shortcuts.start();
     };
-    badges.watch = [](QObject* context, std::function<void()> changed) {
-        QObject::connect(&AssetShelfService::shared(), &AssetShelfService::itemsChanged, context, std::move(changed));
-    };
+    steps.startModules = [] { ModuleDescriptor::startAll(ModuleContext::shared()); };
+    steps.quitModules = [] { ModuleDescriptor::quitAll(ModuleContext::shared()); };
+    return steps;
 }

@@ -9,12 +9,15 @@ class PlatformSetup {
 public:
     // The program needs an X11 display (native, or XWayland).
     static bool available();
+    // Before the GUI application exists: false when it would run on X11 and no X server answers
+    // (Qt would abort with its own text instead of the program's message).
+    static bool displayReachable();
 
     PlatformSetup();
     ~PlatformSetup();
 
-    // Adds to the start-up order the steps of the services whose backends are chosen here.
-    static void wireSteps(AppDelegate::Steps& steps);
+    // The start-up and quit steps of the program's own services and tools.
+    static AppDelegate::Steps liveSteps();
 
 private:
     struct Backends;

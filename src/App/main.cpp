@@ -1,6 +1,6 @@
-#include "App/AppDelegate.h"
+#include "App/Program.h"
 
 int main(int argc, char** argv)
 {
-    return AppDelegate::runApplication(argc, argv);
+    return runProgram(argc, argv);
 }

@@ -1,6 +1,6 @@
 #include "Core/EffectiveScheme.h"
 
-#include "Services/SettingsStore.h"
+#include "Core/KitPreferences.h"
 
 #include <QApplication>
 #include <QVariant>
@@ -21,20 +21,20 @@ void repaintTree(QWidget* widget)
 
 } // namespace
 
-EffectiveScheme::EffectiveScheme(SettingsStore& settings, Appearance& appearance, QObject* parent)
+EffectiveScheme::EffectiveScheme(KitPreferences& settings, Appearance& appearance, QObject* parent)
     : QObject(parent),
       settings_(settings),
       appearance_(appearance),
       scheme_(resolve(settings.appearance(), appearance.systemScheme()))
 {
-    connect(&settings_, &SettingsStore::appearanceChanged, this, &EffectiveScheme::recompute);
+    connect(&settings_, &KitPreferences::appearanceChanged, this, &EffectiveScheme::recompute);
     connect(&appearance_, &Appearance::systemSchemeChanged, this, &EffectiveScheme::recompute);
 }
 
 EffectiveScheme& EffectiveScheme::shared()
 {
     if (!g_shared)
-        g_shared = new EffectiveScheme(SettingsStore::shared(), Appearance::shared());
+        g_shared = new EffectiveScheme(KitPreferences::shared(), Appearance::shared());
     return *g_shared;
 }
 

@@ -7,8 +7,8 @@
 
 #include <optional>
 
+class KitPreferences;
 class QWidget;
-class SettingsStore;
 
 // The scheme the program draws in: the user's appearance setting, or for `system` the desktop's scheme.
 // Views ask EffectiveScheme::of(widget), which also honours a scheme forced on the widget or one of its
@@ -17,9 +17,9 @@ class EffectiveScheme final : public QObject {
     Q_OBJECT
 
 public:
-    EffectiveScheme(SettingsStore& settings, Appearance& appearance, QObject* parent = nullptr);
+    EffectiveScheme(KitPreferences& preferences, Appearance& appearance, QObject* parent = nullptr);
 
-    // Built on SettingsStore::shared() and Appearance::shared() on first use.
+    // Built on KitPreferences::shared() and Appearance::shared() on first use.
     static EffectiveScheme& shared();
 
     ColorScheme scheme() const { return scheme_; }
@@ -39,7 +39,7 @@ Q_SIGNALS:
 private:
     void recompute();
 
-    SettingsStore& settings_;
+    KitPreferences& settings_;
     Appearance& appearance_;
     ColorScheme scheme_;
 };

@@ -2,9 +2,9 @@
 
 #include "Core/Blur.h"
 #include "Core/Gradient.h"
+#include "Core/KitPreferences.h"
 #include "Core/Palette.h"
 #include "Platform/Symbols.h"
-#include "Services/SettingsStore.h"
 
 #include <QPainter>
 
@@ -26,24 +26,24 @@ void GlyphButton::setSymbol(const QString& symbol)
     update();
 }
 
-void GlyphButton::setSettings(SettingsStore* settings)
+void GlyphButton::setSettings(KitPreferences* settings)
 {
     if (settings_ == settings && watching_)
         return;
     if (watching_)
-        disconnect(&this->settings(), &SettingsStore::notchThemeChanged, this, nullptr);
+        disconnect(&this->settings(), &KitPreferences::notchThemeChanged, this, nullptr);
     settings_ = settings;
     watching_ = false;
     update();
 }
 
-SettingsStore& GlyphButton::settings() const
+KitPreferences& GlyphButton::settings() const
 {
-    SettingsStore& store = settings_ ? *settings_ : SettingsStore::shared();
+    KitPreferences& store = settings_ ? *settings_ : KitPreferences::shared();
     if (!watching_) {
         watching_ = true;
         auto* self = const_cast<GlyphButton*>(this);
-        connect(&store, &SettingsStore::notchThemeChanged, self, [self] { self->update(); });
+        connect(&store, &KitPreferences::notchThemeChanged, self, [self] { self->update(); });
     }
     return store;
 }

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-class SettingsStore;
+class KitPreferences;
 
 // The round 22-point icon button of the tool views: a 10.5-point semibold symbol that brightens under
 // the pointer on a circle of the hover tint, with a glow in the panel theme's colour. A destructive button
@@ -21,8 +21,8 @@ public:
     void setSymbol(const QString& symbol);
     bool isDestructive() const { return destructive_; }
 
-    // The store whose panel theme colours the glow; SettingsStore::shared() unless set.
-    void setSettings(SettingsStore* settings);
+    // The preferences whose panel theme colours the glow; KitPreferences::shared() unless set.
+    void setSettings(KitPreferences* settings);
 
     struct Look {
         QColor glyph;
@@ -42,10 +42,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    SettingsStore& settings() const;
+    KitPreferences& settings() const;
 
     QString symbol_;
     bool destructive_;
-    SettingsStore* settings_ = nullptr;
+    KitPreferences* settings_ = nullptr;
     mutable bool watching_ = false;
 };

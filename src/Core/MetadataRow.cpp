@@ -1,13 +1,13 @@
 #include "Core/MetadataRow.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Core/KitPreferences.h"
 #include "Core/Palette.h"
 #include "Core/SymbolButton.h"
 #include "Core/Theme.h"
 #include "Platform/Feedback.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/Symbols.h"
-#include "Services/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -80,7 +80,7 @@ void MetadataRow::copy()
         pasteboard.clear();
         pasteboard.writeString(value_);
     }
-    SettingsStore& settings = settings_ ? *settings_ : SettingsStore::shared();
+    KitPreferences& settings = settings_ ? *settings_ : KitPreferences::shared();
     if (settings.hapticFeedback())
         Haptics::shared().perform();
 }

@@ -6,7 +6,7 @@
 
 
 class QLabel;
-class SettingsStore;
+class KitPreferences;
 class SymbolButton;
 
 // One label-and-value line of an inspector's results: the label on the leading side, the value on the
@@ -33,8 +33,8 @@ public:
     // Clears the pasteboard and writes the value; then the haptic when the setting is on.
     void copy();
 
-    // The store whose haptics setting applies; SettingsStore::shared() unless set.
-    void setSettings(SettingsStore* settings) { settings_ = settings; }
+    // The preferences whose haptics setting applies; KitPreferences::shared() unless set.
+    void setSettings(KitPreferences* settings) { settings_ = settings; }
 
     struct Look {
         QColor label;    // faint
@@ -71,6 +71,6 @@ private:
     bool hovering_ = false;
     QLabel* valueLabel_;
     SymbolButton* copy_;
-    SettingsStore* settings_ = nullptr;
+    KitPreferences* settings_ = nullptr;
     std::optional<ColorScheme> appliedScheme_;
 };

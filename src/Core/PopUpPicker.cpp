@@ -61,7 +61,10 @@ void PopUpPicker::openMenu()
         a->setChecked(i == current_);
         actions.append(a);
     }
+    // Opens with the current choice under the pointer and highlighted, as pop-up menus do.
     QAction* start = current_ >= 0 ? actions[current_] : nullptr;
+    if (start)
+        menu.setActiveAction(start);
     QAction* chosen = menu.exec(mapToGlobal(QPoint(0, 0)), start);
     const int index = int(actions.indexOf(chosen));
     if (index < 0)

@@ -12,6 +12,7 @@ extern "C" {
 #include <QLoggingCategory>
 
 #include <cstring>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcPreviewDecoder, "quillbay.media.preview")
 
@@ -80,6 +81,11 @@ bool PreviewDecoder::convert(const AVFrame* frame)
         av_channel_layout_default(&out, channels_);
         const int made = swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_S16, rate_, &in,
                                              AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
+        // A mono file plays at its own level on both sides, not 3 dB down.
+        if (made >= 0 && in.nb_channels == 1) {
+            const std::vector<double> everywhere(size_t(channels_), 1.0);
+            swr_set_matrix(resampler_, everywhere.data(), 1);
+        }
         av_channel_layout_uninit(&in);
         av_channel_layout_uninit(&out);
         if (made < 0 || swr_init(resampler_) < 0)
@@ -153,16 +159,15 @@ bool PreviewDecoder::refill(qint64 bytes)
 
 qint64 PreviewDecoder::read(char* data, qint64 bytes)
 {
-    const qint64 frameBytes = qint64(channels_) * kBytesPerSample;
-    bytes -= bytes % frameBytes;
-    if (bytes <= 0 || failed_)
-        return failed_ ? -1 : 0;
+    if (failed_)
+        return -1;
+    if (bytes <= 0)
+        return 0;
     if (!refill(bytes)) {
         failed_ = true;
         qCInfo(lcPreviewDecoder) << "decoding failed during a preview";
     }
-    qint64 available = pending_.size() - consumed_;
-    available -= available % frameBytes;
+    const qint64 available = pending_.size() - consumed_;
     const qint64 n = std::min(bytes, available);
     if (n > 0) {
         std::memcpy(data, pending_.constData() + consumed_, size_t(n));

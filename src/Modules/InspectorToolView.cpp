@@ -6,6 +6,7 @@
 #include "Core/Motion.h"
 #include "Core/Palette.h"
 #include "Modules/ModuleChrome.h"
+#include "Services/SettingsStore.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "Modules/ModuleBackControl.h"
 #include "Modules/ModuleContainer.h"
 #include "Modules/ModuleHeightKey.h"
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
 #include "Services/SettingsStore.h"
 
 #include <QEvent>

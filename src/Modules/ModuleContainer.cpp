@@ -1,34 +1,15 @@
 #include "Modules/ModuleContainer.h"
 
-#include "Modules/Assets/AssetShelfService.h"
-#include "Modules/Assets/AssetsModuleView.h"
-#include "Modules/AudioInfo/AudioInfoModuleView.h"
-#include "Modules/AudioInfo/AudioInspector.h"
-#include "Modules/Clipboard/ClipboardModuleView.h"
-#include "Modules/ImageInfo/ImageInfoModuleView.h"
-#include "Modules/ImageInfo/ImageInspector.h"
-#include "Services/AudioPreviewService.h"
-#include "Services/RecentThumbnails.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Modules/ModuleHeightKey.h"
-#include "Platform/Feedback.h"
-#include "Services/ClipboardService.h"
+#include "Modules/ModuleHost.h"
 #include "Modules/ModulePlaceholderView.h"
-#include "Modules/Projects/ProjectsModuleView.h"
-#include "Modules/Projects/ProjectsService.h"
-#include "Notch/NotchViewModel.h"
-#include "Platform/Workspace.h"
-#include "Services/SettingsStore.h"
 
 #include <QMetaObject>
 
-ModuleContainer::ModuleContainer(VarekModule module, NotchViewModel& viewModel, QWidget* parent)
-    : ModuleContainer(module, viewModel, Services{}, parent)
-{
-}
-
-ModuleContainer::ModuleContainer(VarekModule module, NotchViewModel& viewModel, const Services& services,
-                                 QWidget* parent)
-    : QWidget(parent), module_(module), viewModel_(viewModel), services_(services)
+ModuleContainer::ModuleContainer(VarekModule module, ModuleHost& host, ModuleContext& context, QWidget* parent)
+    : QWidget(parent), module_(module), host_(host), context_(context)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     view_ = makeView();
@@ -41,41 +22,16 @@ ModuleContainer::~ModuleContainer() = default;
 
 SettingsStore& ModuleContainer::settings() const
 {
-    return services_.settings ? *services_.settings : SettingsStore::shared();
+    return context_.settings();
 }
 
 QWidget* ModuleContainer::makeView()
 {
     auto onBack = [this] { back(); };
-    switch (module_) {
-    case VarekModule::clipboard:
-        return new ClipboardModuleView(onBack, services_.clipboard ? *services_.clipboard : ClipboardService::shared(),
-                                       settings(), services_.haptics ? *services_.haptics : Haptics::shared(), this);
-    case VarekModule::audioInfo:
-        return new AudioInfoModuleView(
-            onBack, services_.audioInspector ? *services_.audioInspector : AudioInspector::shared(),
-            services_.preview ? *services_.preview : AudioPreviewService::shared(), settings(), this);
-    case VarekModule::imageInfo:
-        return new ImageInfoModuleView(
-            onBack, services_.imageInspector ? *services_.imageInspector : ImageInspector::shared(),
-            services_.thumbnails ? *services_.thumbnails : RecentThumbnails::shared(), settings(), this);
-    case VarekModule::assets:
-        return new AssetsModuleView(
-            onBack,
-            AssetsModuleView::Services{services_.shelf ? *services_.shelf : AssetShelfService::shared(),
-                                       services_.preview ? *services_.preview : AudioPreviewService::shared(),
-                                       services_.workspace ? *services_.workspace : Workspace::shared(), settings()},
-            this);
-    case VarekModule::projects:
-        return new ProjectsModuleView(
-            onBack,
-            ProjectsModuleView::Services{services_.projects ? *services_.projects : ProjectsService::shared(),
-                                         settings()},
-            this);
-    default:
-        // Each tool's own view replaces its placeholder as it joins the program.
-        return new ModulePlaceholderView(module_, onBack, settings(), this);
-    }
+    const ModuleDescriptor& d = ModuleDescriptor::of(module_);
+    if (d.makeView)
+        return d.makeView(context_, onBack, this);
+    return new ModulePlaceholderView(module_, onBack, settings(), this);
 }
 
 ModuleContainer* ModuleContainer::enclosing(const QWidget* widget)
@@ -88,13 +44,12 @@ ModuleContainer* ModuleContainer::enclosing(const QWidget* widget)
 
 void ModuleContainer::select(VarekModule module)
 {
-    viewModel_.select(module);
+    host_.select(module);
 }
 
 void ModuleContainer::back()
 {
-    if (viewModel_.selection())
-        viewModel_.backToSelector();
+    host_.backToSelector();
 }
 
 std::optional<double> ModuleContainer::contentHeight() const
@@ -119,6 +74,7 @@ void ModuleContainer::report()
         return;
     reported_ = merged;
     Q_EMIT contentHeightReported(merged);
+    host_.reportContentHeight(*merged);
 }
 
 void ModuleContainer::resizeEvent(QResizeEvent*)

@@ -6,46 +6,24 @@
 
 #include <optional>
 
-class AssetShelfService;
-class AudioInspector;
-class AudioPreviewService;
-class ClipboardService;
-class ImageInspector;
-class RecentThumbnails;
-class Haptics;
-class NotchViewModel;
-class ProjectsService;
-class Workspace;
+class ModuleContext;
+class ModuleHost;
 class SettingsStore;
 
-// The selected tool's view, built afresh for each selection, with the way back to the selector. It
-// merges the heights its tool view writes (ModuleHeightKey) and reports the merged value from a queued
-// call, never inside the change that produced it; a report comes only when the value changed.
+// The selected tool's view, built afresh for each selection from the tool's descriptor (a placeholder
+// when the tool has no view yet), with the way back to the selector. It merges the heights its tool view
+// writes (ModuleHeightKey) and reports the merged value to its host from a queued call, never inside the
+// change that produced it; a report comes only when the value changed.
 class ModuleContainer final : public QWidget {
     Q_OBJECT
 
 public:
-    // What the tool views work on; each one left out is the shared instance.
-    struct Services {
-        SettingsStore* settings = nullptr;
-        ClipboardService* clipboard = nullptr;
-        Haptics* haptics = nullptr;
-        AudioInspector* audioInspector = nullptr;
-        AudioPreviewService* preview = nullptr;
-        ImageInspector* imageInspector = nullptr;
-        RecentThumbnails* thumbnails = nullptr;
-        AssetShelfService* shelf = nullptr;
-        ProjectsService* projects = nullptr;
-        Workspace* workspace = nullptr;
-    };
-
-    ModuleContainer(VarekModule module, NotchViewModel& viewModel, QWidget* parent = nullptr);
-    ModuleContainer(VarekModule module, NotchViewModel& viewModel, const Services& services,
-                    QWidget* parent = nullptr);
+    ModuleContainer(VarekModule module, ModuleHost& host, ModuleContext& context, QWidget* parent = nullptr);
     ~ModuleContainer() override;
 
     VarekModule module() const { return module_; }
-    NotchViewModel& viewModel() const { return viewModel_; }
+    ModuleHost& host() const { return host_; }
+    ModuleContext& context() const { return context_; }
     SettingsStore& settings() const;
     QWidget* toolView() const { return view_; }
 
@@ -59,7 +37,7 @@ public:
 
     // The tool strip's choice of another tool.
     void select(VarekModule module);
-    // The back control: the selector again, under Motion.panel; requestedContentHeight stays.
+    // The back control: the selector again; the requested height stays.
     void back();
     // A writer inside changed its height.
     void heightsChanged();
@@ -75,8 +53,8 @@ private:
     void report();
 
     VarekModule module_;
-    NotchViewModel& viewModel_;
-    Services services_;
+    ModuleHost& host_;
+    ModuleContext& context_;
     QWidget* view_ = nullptr;
     std::optional<double> reported_;
     bool reportPending_ = false;

@@ -441,15 +441,12 @@ void RecentFilesStrip::Entry::layoutChildren()
         const double d = badge_->diameter();
         badge_->setGeometry(QRectF(wellRect.center().x() - d / 2, wellRect.center().y() - d / 2, d, d).toRect());
     }
-    const QSize r = remove_->sizeHint();
     if (chip) {
-        // Over the top trailing corner, 4 points out.
-        const QSize s(16, 16);
-        remove_->setGeometry(width() - s.width() + 4 - 4, -4 + 4, s.width(), s.height());
+        // In the top trailing corner: a child cannot reach past its chip's edge without being clipped.
+        remove_->setGeometry(width() - 16, 0, 16, 16);
     } else {
         remove_->setGeometry(int(width() - padX - 16), int((height() - 16) / 2), 16, 16);
     }
-    Q_UNUSED(r);
 }
 
 void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
@@ -466,7 +463,7 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
     // The wash blends from rest to hover with the animated amount.
     const QColor rest = chip ? Palette::restTint().on(scheme) : QColor(Qt::transparent);
     const QColor hover = Palette::hoverTint().on(scheme);
-    const double h = hover_.value();
+    const double h = std::clamp(hover_.value(), 0.0, 1.0); // a spring may overshoot
     const QColor fill = AnimatableTraits<QColor>::fromVector(
         [&] {
             const auto a = AnimatableTraits<QColor>::toVector(rest);

@@ -22,6 +22,9 @@ public:
 
     QString rawValue() const;
     QString id() const { return rawValue(); }
+
+    // The display texts, from the tool's descriptor (Modules/ModuleDescriptor.h): only the panel, the
+    // tools and the windows show them.
     QString title() const;
     QString shortTitle() const;
     QString symbol() const;

@@ -1,5 +1,7 @@
 #include "Notch/NotchDropDelegate.h"
 
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Notch/NotchViewModel.h"
 #include "Platform/TypeConformance.h"
 #include "Services/PanelControl.h"
@@ -22,22 +24,21 @@ NotchDropDelegate::DropInfo NotchDropDelegate::DropInfo::from(const QMimeData* d
     return info;
 }
 
-NotchDropDelegate::Hooks& NotchDropDelegate::sharedHooks()
-{
-    static Hooks hooks;
-    return hooks;
-}
-
 NotchDropDelegate::NotchDropDelegate(NotchViewModel& viewModel, SettingsStore& settings, PanelControl* panel,
-                                     Hooks* hooks, QObject* parent)
-    : QObject(parent), viewModel_(viewModel), settings_(settings), panel_(panel),
-      hooks_(hooks ? hooks : &sharedHooks())
+                                     const Receivers* receivers, ModuleContext* context, QObject* parent)
+    : QObject(parent), viewModel_(viewModel), settings_(settings), panel_(panel), receivers_(receivers),
+      context_(context)
 {
 }
 
 PanelControl* NotchDropDelegate::panel() const
 {
     return panel_ ? panel_ : PanelControl::shared();
+}
+
+ModuleContext& NotchDropDelegate::context() const
+{
+    return context_ ? *context_ : ModuleContext::shared();
 }
 
 VarekModuleList NotchDropDelegate::destinations(const QList<QUrl>& fileUrls, const QSet<VarekModule>& enabled)
@@ -51,17 +52,23 @@ VarekModuleList NotchDropDelegate::destinations(const QList<QUrl>& fileUrls, con
     VarekModuleList list;
     if (fileUrls.isEmpty())
         return list;
-    if (enabled.contains(VarekModule::assets))
-        list.append(VarekModule::assets);
-    if (any(TypeConformance::Kind::Folder)) {
-        if (enabled.contains(VarekModule::projects))
-            list.append(VarekModule::projects);
-        return list;
+    // A folder among the items rules out the tools that read one kind of file.
+    const bool folder = any(TypeConformance::Kind::Folder);
+    using Accepts = ModuleDescriptor::Accepts;
+    for (const ModuleDescriptor* d : ModuleDescriptor::all()) {
+        if (!enabled.contains(d->module))
+            continue;
+        bool offered = false;
+        switch (d->accepts) {
+        case Accepts::nothing: break;
+        case Accepts::anyFile: offered = true; break;
+        case Accepts::folders: offered = folder; break;
+        case Accepts::images: offered = !folder && any(TypeConformance::Kind::Image); break;
+        case Accepts::audio: offered = !folder && any(TypeConformance::Kind::Audio); break;
+        }
+        if (offered)
+            list.append(d->module);
     }
-    if (enabled.contains(VarekModule::imageInfo) && any(TypeConformance::Kind::Image))
-        list.append(VarekModule::imageInfo);
-    if (enabled.contains(VarekModule::audioInfo) && any(TypeConformance::Kind::Audio))
-        list.append(VarekModule::audioInfo);
     return list;
 }
 
@@ -124,42 +131,47 @@ void NotchDropDelegate::present(VarekModule target)
         p->present(target, true, false);
 }
 
+void NotchDropDelegate::receive(VarekModule target, const QList<QUrl>& urls)
+{
+    if (receivers_) {
+        if (auto it = receivers_->constFind(target); it != receivers_->constEnd()) {
+            if (*it)
+                (*it)(urls);
+            return;
+        }
+    }
+    const ModuleDescriptor& d = ModuleDescriptor::of(target);
+    if (d.receive)
+        d.receive(context(), urls);
+}
+
 void NotchDropDelegate::deliver(const QList<QUrl>& urls, VarekModule target)
 {
-    if (urls.isEmpty())
+    const ModuleDescriptor& d = ModuleDescriptor::of(target);
+    if (urls.isEmpty() || d.accepts == ModuleDescriptor::Accepts::nothing)
         return;
-    switch (target) {
-    case VarekModule::assets:
-        if (hooks_->assets)
-            hooks_->assets(urls);
+    switch (d.delivery) {
+    case ModuleDescriptor::Delivery::allThenShow:
+        receive(target, urls);
         present(target);
         break;
-    case VarekModule::projects:
-        if (hooks_->projects)
-            hooks_->projects(urls);
+    case ModuleDescriptor::Delivery::firstThenShow:
+        receive(target, {urls.first()});
         present(target);
         break;
-    case VarekModule::imageInfo:
-        if (hooks_->imageInfo)
-            hooks_->imageInfo(urls.first());
-        present(target);
-        break;
-    case VarekModule::audioInfo: {
+    case ModuleDescriptor::Delivery::showThenFirst: {
         // The tool is on screen while its file is read.
         present(target);
-        const QUrl first = urls.first();
+        const QList<QUrl> first{urls.first()};
         QPointer<NotchDropDelegate> self(this);
         QMetaObject::invokeMethod(
             this,
-            [self, first] {
-                if (self && self->hooks_->audioInfo)
-                    self->hooks_->audioInfo(first);
+            [self, target, first] {
+                if (self)
+                    self->receive(target, first);
             },
             Qt::QueuedConnection);
         break;
     }
-    case VarekModule::clipboard:
-    case VarekModule::color:
-        break;
     }
 }

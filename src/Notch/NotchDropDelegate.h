@@ -2,6 +2,7 @@
 
 #include "Modules/VarekModule.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -10,6 +11,7 @@
 
 #include <functional>
 
+class ModuleContext;
 class NotchViewModel;
 class PanelControl;
 class QMimeData;
@@ -30,22 +32,18 @@ public:
         static DropInfo from(const QMimeData* data, QPointF location);
     };
 
-    // Where delivered files go, one hook per receiving tool; an empty hook takes nothing. The services
-    // behind them fill the shared table as they join the program.
-    struct Hooks {
-        std::function<void(const QList<QUrl>&)> assets;
-        std::function<void(const QList<QUrl>&)> projects;
-        std::function<void(const QUrl&)> imageInfo;
-        // Runs after the audio tool is shown; the reading may finish later.
-        std::function<void(const QUrl&)> audioInfo;
-    };
-    static Hooks& sharedHooks();
+    // Receivers that stand in for the tools' own (each tool's descriptor says what it takes and when);
+    // tests record deliveries with them. A tool's receiver gets the URLs its delivery hands over.
+    using Receivers = QHash<VarekModule, std::function<void(const QList<QUrl>&)>>;
 
-    // `panel` and `hooks` left out are PanelControl::shared() (looked up when needed) and sharedHooks().
+    // `panel` and `context` left out are PanelControl::shared() (looked up when needed) and
+    // ModuleContext::shared().
     NotchDropDelegate(NotchViewModel& viewModel, SettingsStore& settings, PanelControl* panel = nullptr,
-                      Hooks* hooks = nullptr, QObject* parent = nullptr);
+                      const Receivers* receivers = nullptr, ModuleContext* context = nullptr,
+                      QObject* parent = nullptr);
 
-    // The tools offered for these items among the enabled ones; the user's tool order plays no part.
+    // The tools offered for these items among the enabled ones, by what each descriptor accepts; the
+    // user's tool order plays no part.
     static VarekModuleList destinations(const QList<QUrl>& fileUrls, const QSet<VarekModule>& enabled);
     VarekModuleList destinations(const DropInfo& info) const;
 
@@ -62,10 +60,13 @@ public:
 
 private:
     PanelControl* panel() const;
+    ModuleContext& context() const;
     void present(VarekModule target);
+    void receive(VarekModule target, const QList<QUrl>& urls);
 
     NotchViewModel& viewModel_;
     SettingsStore& settings_;
     PanelControl* panel_;
-    Hooks* hooks_;
+    const Receivers* receivers_;
+    ModuleContext* context_;
 };

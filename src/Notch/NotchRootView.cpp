@@ -2,8 +2,10 @@
 
 #include "Core/EffectiveScheme.h"
 #include "Core/NotchSurface.h"
+#include "Modules/ModuleContext.h"
 #include "Notch/DropRouterView.h"
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
+#include "Notch/NotchModuleHost.h"
 #include "Notch/NotchPanel.h"
 #include "Notch/NotchViewModel.h"
 #include "Notch/SelectorView.h"
@@ -45,11 +47,11 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, const Services& services
     setAttribute(Qt::WA_NoSystemBackground);
     setAcceptDrops(true);
 
-    if (!services_.modules.settings)
-        services_.modules.settings = &settings();
     scheme_ = std::make_unique<EffectiveScheme>(
         settings(), services_.appearance ? *services_.appearance : Appearance::shared());
-    dropDelegate_ = std::make_unique<NotchDropDelegate>(viewModel_, settings(), services_.panel, services_.dropHooks);
+    dropDelegate_ = std::make_unique<NotchDropDelegate>(viewModel_, settings(), services_.panel,
+                                                        services_.dropReceivers, services_.modules);
+    host_ = std::make_unique<NotchModuleHost>(viewModel_);
 
     // The interaction frame: hover, clicks and the context menu, in every phase.
     interaction_ = new QWidget(this);
@@ -198,21 +200,11 @@ void NotchRootView::showModule(VarekModule module)
         container_->deleteLater();
     }
     // A fresh tool view for every choice: the previous tool's view state goes with its container.
-    container_ = new ModuleContainer(module, viewModel_, services_.modules, panelLayer_);
-    connect(container_, &ModuleContainer::contentHeightReported, this, [this](std::optional<double> height) {
-        QMetaObject::invokeMethod(this, [this, height] { applyHeightReport(height); }, Qt::QueuedConnection);
-    });
+    container_ = new ModuleContainer(module, *host_,
+                                     services_.modules ? *services_.modules : ModuleContext::shared(), panelLayer_);
     container_->show();
 }
 
-void NotchRootView::applyHeightReport(std::optional<double> height)
-{
-    if (!height)
-        return;
-    if (viewModel_.requestedContentHeight() == height)
-        return;
-    Motion::withAnimation(Motion::panel(), [&] { viewModel_.setRequestedContentHeight(height); });
-}
 
 void NotchRootView::relayout()
 {

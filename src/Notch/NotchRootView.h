@@ -20,6 +20,8 @@
 class Appearance;
 class DropRouterView;
 class EffectiveScheme;
+class ModuleContext;
+class NotchModuleHost;
 class ModuleStrip;
 class NotchViewModel;
 class PanelControl;
@@ -43,11 +45,13 @@ public:
         UpdateService* updates = nullptr;
         Appearance* appearance = nullptr;
         PanelControl* panel = nullptr;
-        NotchDropDelegate::Hooks* dropHooks = nullptr;
+        // Stand-ins for the tools' own drop receivers (tests).
+        const NotchDropDelegate::Receivers* dropReceivers = nullptr;
         std::function<void(SettingsSection)> showSettings;
         std::function<void()> showOnboarding;
         std::function<void()> quit;
-        ModuleContainer::Services modules;
+        // What the tool views are built with; ModuleContext::shared() when left out.
+        ModuleContext* modules = nullptr;
     };
 
     explicit NotchRootView(NotchViewModel& viewModel, QWidget* parent = nullptr);
@@ -92,7 +96,6 @@ private:
     void showModule(VarekModule module);
     void relayout();
     void reportZoneFrames(const NotchRootLayout& layout);
-    void applyHeightReport(std::optional<double> height);
     void clicked();
     void showSettings(SettingsSection section);
     void showOnboarding();
@@ -103,6 +106,7 @@ private:
     Services services_;
     std::unique_ptr<EffectiveScheme> scheme_;
     std::unique_ptr<NotchDropDelegate> dropDelegate_;
+    std::unique_ptr<NotchModuleHost> host_;
     NotchSurfacePainter painter_;
 
     QWidget* interaction_;

@@ -1,6 +1,7 @@
 #include "Notch/NotchViewModel.h"
 
 #include "Core/Motion.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Notch/NotchHoverRequests.h"
 #include "Platform/Feedback.h"
 #include "Platform/Screens.h"
@@ -38,15 +39,7 @@ NotchViewModel::~NotchViewModel() = default;
 
 double NotchViewModel::contentHeightCap(VarekModule module)
 {
-    switch (module) {
-    case VarekModule::clipboard: return 402;
-    case VarekModule::color: return 426;
-    case VarekModule::assets: return 374;
-    case VarekModule::projects: return 374;
-    case VarekModule::imageInfo: return 462;
-    case VarekModule::audioInfo: return 490;
-    }
-    return kToolBaseHeight;
+    return ModuleDescriptor::of(module).contentHeightCap;
 }
 
 double NotchViewModel::topInset() const

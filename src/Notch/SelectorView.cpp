@@ -4,7 +4,7 @@
 #include "Core/GlyphButton.h"
 #include "Core/ScaleFade.h"
 #include "Core/Theme.h"
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
 #include "Settings/SettingsWindowController.h"

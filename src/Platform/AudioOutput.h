@@ -10,7 +10,8 @@
 class PcmSource {
 public:
     virtual ~PcmSource() = default;
-    // Fills up to `bytes` (a whole number of frames); 0 at the end of the file, -1 when decoding failed.
+    // Fills up to `bytes` (the stream continues mid-frame when fewer than a frame are asked for); 0 only
+    // at the end of the file, -1 when decoding failed.
     virtual qint64 read(char* data, qint64 bytes) = 0;
 };
 

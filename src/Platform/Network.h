@@ -18,6 +18,9 @@ public:
         // Trusted in addition to the system's roots, for this request only (tests trust their own CA).
         // There is deliberately no way to switch certificate checking off.
         QList<QSslCertificate> extraCaCertificates;
+        // A body larger than this ends the request at once (0: no limit), answered as bodyTooLarge: a
+        // server sending without end cannot fill the memory before the deadline.
+        qint64 maxBodyBytes = 0;
     };
 
     struct Response {
@@ -28,10 +31,18 @@ public:
         bool isHttp = false;
         int status = 0; // the final HTTP status, after redirects
         QByteArray body;
+        // The body passed the request's maxBodyBytes and was dropped.
+        bool bodyTooLarge = false;
 
         static Response http(int status, QByteArray body) { return {std::nullopt, true, status, std::move(body)}; }
         static Response notHttp() { return {}; }
         static Response failure(QString description) { return {std::move(description), false, 0, {}}; }
+        static Response tooLarge()
+        {
+            Response r;
+            r.bodyTooLarge = true;
+            return r;
+        }
     };
 
     using Completion = std::function<void(Response)>;

@@ -52,8 +52,23 @@ QString runtimeDir()
     if (!v.isEmpty())
         return v;
     const QString fallback = QStringLiteral("/tmp/quillbay-runtime-%1").arg(getuid());
-    ensurePrivateDirectory(fallback);
-    return fallback;
+    return claimPrivateDirectory(fallback) ? fallback : QString();
+}
+
+bool isPrivateDirectory(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 07777) == 0700;
+}
+
+bool claimPrivateDirectory(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) == 0)
+        ::chmod(native.constData(), 0700); // the umask may have taken bits away
+    return isPrivateDirectory(path);
 }
 
 bool ensurePrivateDirectory(const QString& path, QString* error)

@@ -1,42 +1,60 @@
 #include "Services/ListFile.h"
 
+#include "Platform/SafeFile.h"
 #include "Platform/XdgPaths.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLists, "quillbay.lists")
 
 namespace ListFile {
 
-std::optional<QByteArray> read(const QString& path, qint64 maxBytes)
+std::optional<QByteArray> read(const QString& path, State& state, qint64 maxBytes)
 {
-    // A symbolic link to a regular file is followed; anything that is not a regular file is never
-    // opened, so a FIFO cannot block the start-up.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxBytes)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // The size may have grown since the stat: read one byte past the cap to notice.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    SafeFile::Read r = SafeFile::readRegularFile(path, maxBytes);
+    if (r.ok())
+        return std::move(r.bytes);
+    if (r.status == SafeFile::Read::Status::unreadable) {
+        qCWarning(lcLists, "%s could not be read (%s); it is kept beside at the next save.",
+                  qUtf8Printable(QFileInfo(path).fileName()), qUtf8Printable(r.reason));
+        state.keepAsideBeforeSave = true;
+    }
+    return std::nullopt;
 }
 
-bool write(const QString& path, const QByteArray& bytes)
+void markUnreadable(const QString& path, State& state)
+{
+    qCWarning(lcLists, "%s is not a list this program wrote; it is kept beside at the next save.",
+              qUtf8Printable(QFileInfo(path).fileName()));
+    state.keepAsideBeforeSave = true;
+}
+
+bool write(const QString& path, const QByteArray& bytes, State& state)
 {
     XdgPaths::ensurePrivateDirectory(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    if (state.keepAsideBeforeSave) {
+        QString error;
+        if (!SafeFile::keepUnreadableAside(path, &error)) {
+            // Replacing it now would lose it: this save waits for the next one.
+            if (!std::exchange(state.failing, true))
+                qCWarning(lcLists, "Could not keep the unreadable %s aside (%s); not saving.",
+                          qUtf8Printable(QFileInfo(path).fileName()), qUtf8Printable(error));
+            return false;
+        }
+        state.keepAsideBeforeSave = false;
+        qCWarning(lcLists, "Kept the unreadable list as %s.", qUtf8Printable(SafeFile::unreadableCopyPath(path)));
+    }
+    QString error;
+    if (!SafeFile::writeAtomically(path, bytes, &error)) {
+        if (!std::exchange(state.failing, true))
+            qCWarning(lcLists, "%s could not be saved: %s", qUtf8Printable(QFileInfo(path).fileName()),
+                      qUtf8Printable(error));
         return false;
     }
-    return file.commit();
+    if (std::exchange(state.failing, false))
+        qCInfo(lcLists, "%s is saved again.", qUtf8Printable(QFileInfo(path).fileName()));
+    return true;
 }
 
 } // namespace ListFile

@@ -26,13 +26,19 @@ QString lastComponent(const QString& path)
 } // namespace
 
 RecentFiles::RecentFiles(Defaults& defaults, Clock& clock, QString key, int limit, QObject* parent)
-    : QObject(parent), defaults_(defaults), clock_(clock), key_(std::move(key)), limit_(limit)
+    : QObject(parent), slot_(defaults, std::move(key)), clock_(clock), limit_(limit)
 {
-    const QVariant stored = defaults_.value(key_);
-    if (Defaults::kindOf(stored) != Defaults::Kind::Bytes)
+    const QVariant stored = slot_.read();
+    if (!stored.isValid())
         return;
-    if (auto items = RecentFile::decodeList(stored.toByteArray()))
+    std::optional<QList<RecentFile>> items;
+    if (Defaults::kindOf(stored) == Defaults::Kind::Bytes)
+        items = RecentFile::decodeList(stored.toByteArray());
+    // A damaged list shows empty, and the first change keeps the old value aside.
+    if (items)
         items_ = std::move(*items);
+    else
+        slot_.markUnreadable();
 }
 
 void RecentFiles::record(const QUrl& url, const QString& summary)
@@ -76,5 +82,5 @@ void RecentFiles::setItems(QList<RecentFile> items)
 void RecentFiles::persist()
 {
     if (auto bytes = RecentFile::encodeList(items_))
-        defaults_.setValue(key_, *bytes);
+        slot_.write(*bytes);
 }

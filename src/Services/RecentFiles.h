@@ -2,6 +2,8 @@
 
 #include "Services/RecentFile.h"
 
+#include "Services/StoredValueSlot.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -23,7 +25,7 @@ public:
     RecentFiles(Defaults& defaults, Clock& clock, QString key, int limit = kLimit, QObject* parent = nullptr);
 
     const QList<RecentFile>& items() const { return items_; }
-    const QString& key() const { return key_; }
+    const QString& key() const { return slot_.key(); }
     int limit() const { return limit_; }
 
     // Puts the file first (replacing an entry with the same path) and keeps at most `limit` entries.
@@ -39,9 +41,8 @@ private:
     void setItems(QList<RecentFile> items);
     void persist();
 
-    Defaults& defaults_;
+    StoredValueSlot slot_;
     Clock& clock_;
-    const QString key_;
     const int limit_;
     QList<RecentFile> items_;
 };

@@ -121,7 +121,7 @@ const QStringList& SettingsStore::defaultExcludedApps()
 }
 
 SettingsStore::SettingsStore(Defaults& defaults, std::function<void(bool)> autoCheckEffect, QObject* parent)
-    : QObject(parent), defaults_(defaults), autoCheckEffect_(std::move(autoCheckEffect))
+    : KitPreferences(parent), defaults_(defaults), autoCheckEffect_(std::move(autoCheckEffect))
 {
     const Defaults& d = defaults_;
     showAutomatically_ = readBool(d, kShowAutomatically, true);
@@ -169,6 +169,8 @@ SettingsStore& SettingsStore::shared()
         else
             UpdateService::shared().stopBackgroundChecks();
     });
+    static const bool installed = (KitPreferences::install(store), true);
+    Q_UNUSED(installed);
     return *store;
 }
 

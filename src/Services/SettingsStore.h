@@ -2,6 +2,7 @@
 
 #include "Core/AnimationIntensity.h"
 #include "Core/AppearancePreference.h"
+#include "Core/KitPreferences.h"
 #include "Core/NotchTheme.h"
 #include "Modules/VarekModule.h"
 
@@ -17,7 +18,7 @@ class Defaults;
 // Every preference, read once from the user defaults at creation and written back on every assignment.
 // An assignment stores the value, runs its effect (the write, and for two properties an action), and
 // then emits the change signal only when the value differed, so a slot always sees a consistent state.
-class SettingsStore final : public QObject {
+class SettingsStore final : public KitPreferences {
     Q_OBJECT
 
 public:
@@ -26,13 +27,14 @@ public:
     explicit SettingsStore(Defaults& defaults, std::function<void(bool)> autoCheckEffect = {},
                            QObject* parent = nullptr);
 
+    // The program's store; the first use also makes it the kit's preferences.
     static SettingsStore& shared();
 
     bool showAutomatically() const { return showAutomatically_; }
     AnimationIntensity animationIntensity() const { return animationIntensity_; }
-    AppearancePreference appearance() const { return appearance_; }
-    NotchTheme notchTheme() const { return notchTheme_; }
-    bool hapticFeedback() const { return hapticFeedback_; }
+    AppearancePreference appearance() const override { return appearance_; }
+    NotchTheme notchTheme() const override { return notchTheme_; }
+    bool hapticFeedback() const override { return hapticFeedback_; }
     double hoverOpenDelay() const { return hoverOpenDelay_; }
     bool catchDraggedFiles() const { return catchDraggedFiles_; }
     bool autoCheckUpdates() const { return autoCheckUpdates_; }
@@ -78,11 +80,9 @@ public:
     static constexpr const char* kHasCompletedOnboarding = "app.hasCompletedOnboarding";
 
 Q_SIGNALS:
+    // appearanceChanged, notchThemeChanged and hapticFeedbackChanged come from KitPreferences.
     void showAutomaticallyChanged();
     void animationIntensityChanged();
-    void appearanceChanged();
-    void notchThemeChanged();
-    void hapticFeedbackChanged();
     void hoverOpenDelayChanged();
     void catchDraggedFilesChanged();
     void autoCheckUpdatesChanged();

@@ -24,8 +24,10 @@ std::optional<KeyCombo> defaultCombo(ShortcutAction action)
 
 } // namespace
 
-ShortcutService::ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, QObject* parent)
-    : QObject(parent), defaults_(defaults), hotKeys_(hotKeys), panel_(std::move(panel))
+ShortcutService::ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, ToolAction toolAction,
+                                 QObject* parent)
+    : QObject(parent), defaults_(defaults), hotKeys_(hotKeys), panel_(std::move(panel)),
+      toolAction_(std::move(toolAction))
 {
     for (ShortcutAction action : ShortcutAction::allCases()) {
         const QVariant stored = defaults_.value(defaultsKey(action));
@@ -124,19 +126,13 @@ void ShortcutService::perform(ShortcutAction action)
     PanelControl* panel = panel_ ? panel_() : nullptr;
     if (!panel)
         return;
-    switch (action) {
-    case ShortcutAction::toggleNotch:
+    if (action == ShortcutAction::toggleNotch) {
         if (panel->isExpanded())
             panel->dismiss();
         else
             panel->present(std::nullopt, true, false);
-        break;
-    case ShortcutAction::openClipboard:
-        panel->present(VarekModule::clipboard, true, false);
-        break;
-    case ShortcutAction::pickColor:
-        panel->present(VarekModule::color, true, false);
-        Q_EMIT pickColorRequested();
-        break;
+    } else if (toolAction_) {
+        toolAction_(action, *panel);
     }
+    Q_EMIT performed(action);
 }

@@ -24,10 +24,16 @@ public:
     using Combos = QMap<ShortcutAction, KeyCombo>;
     // The panel to act on at the time of a press (none before it exists).
     using PanelProvider = std::function<PanelControl*()>;
+    // Runs an action that opens a tool (the tool that claims it says what follows); toggleNotch is the
+    // service's own.
+    using ToolAction = std::function<void(ShortcutAction, PanelControl&)>;
 
-    ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, QObject* parent = nullptr);
+    ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, ToolAction toolAction = {},
+                    QObject* parent = nullptr);
 
     static ShortcutService& shared();
+    // The composition root gives the shared service the tools' actions before it starts it.
+    void setToolAction(ToolAction toolAction) { toolAction_ = std::move(toolAction); }
 
     // Installs the press handler (once) and registers the hot key of every action that has a combination.
     void start();
@@ -56,8 +62,8 @@ Q_SIGNALS:
     void combosChanged();
     // The keyboard layout changed, so display texts may differ.
     void keyNamesChanged();
-    // The color hot key, after the panel was asked to show the color tool: starts the sampler.
-    void pickColorRequested();
+    // After an action ran (the panel was asked to show or hide).
+    void performed(ShortcutAction action);
 
 private:
     void registerHotKey(ShortcutAction action);
@@ -66,6 +72,7 @@ private:
     Defaults& defaults_;
     HotKeys& hotKeys_;
     PanelProvider panel_;
+    ToolAction toolAction_;
     Combos combos_;
     QSet<ShortcutAction> registered_;
     bool handlerInstalled_ = false;

@@ -5,6 +5,7 @@
 #include "Services/SettingsStore.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QPointer>
@@ -16,6 +17,9 @@
 #include <variant>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcUpdate, "quillbay.update")
+
 
 constexpr double kFirstCheckDelay = 6;
 constexpr double kCheckInterval = 21600;
@@ -261,6 +265,7 @@ void UpdateService::check(bool manual, std::function<void(State)> done)
 void UpdateService::finishCheck(bool manual, const Outcome& outcome)
 {
     if (!outcome.release) {
+        qCInfo(lcUpdate, "The update check failed: %s", qUtf8Printable(outcome.error));
         setState(State::failed(outcome.error));
         return;
     }
@@ -290,7 +295,13 @@ void UpdateService::fetch(std::function<void(Outcome)> done)
     url.setQuery(query);
 
     const QUrl site = siteURL_;
-    network_.get({url, {}}, [done = std::move(done), unreadable, site](const Network::Response& response) {
+    Network::Request request{url, {}, kMaxFeedBytes};
+    network_.get(request, [done = std::move(done), unreadable, site](const Network::Response& response) {
+        if (response.bodyTooLarge) {
+            qCWarning(lcUpdate, "The update feed passed %lld bytes: the check stopped reading it.",
+                      static_cast<long long>(kMaxFeedBytes));
+            return done({std::nullopt, unreadable});
+        }
         if (response.transportError)
             return done({std::nullopt, *response.transportError});
         if (!response.isHttp)

@@ -62,6 +62,9 @@ public:
         QString errorDescription() const;
     };
 
+    // The feed is a few hundred bytes; a larger body is not read further.
+    static constexpr qint64 kMaxFeedBytes = 64 * 1024;
+
     // `currentVersion` empty counts as "1.0"; `site` is reduced to its root (scheme, host, port).
     UpdateService(SettingsStore& settings, Clock& clock, Network& network, QString currentVersion, const QUrl& site,
                   QObject* parent = nullptr);

@@ -4,7 +4,7 @@
 #include "Core/Theme.h"
 #include "Platform/Alerts.h"
 #include "Services/AppPaths.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/SettingsStore.h"
 #include "Settings/SettingsControls.h"
 #include "Settings/SettingsGroup.h"

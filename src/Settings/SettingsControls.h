@@ -6,9 +6,10 @@
 
 // A switch bound both ways to a Bool property of `model`: flipping it assigns the property, and a
 // change of the property from anywhere moves the switch (without assigning it back).
-template <class Model>
+// (The change signal may be declared by a base of the model, as KitPreferences declares three.)
+template <class Model, class Base>
 KitSwitch* boundSwitch(QObject* context, Model& model, bool (Model::*get)() const, void (Model::*set)(bool),
-                       void (Model::*changed)())
+                       void (Base::*changed)())
 {
     auto* s = new KitSwitch;
     s->setCheckedSilently((model.*get)());

@@ -1,7 +1,7 @@
 #include "Settings/SettingsServices.h"
 
 #include "Core/EffectiveScheme.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/SettingsStore.h"
 #include "Services/ShortcutService.h"
 #include "Services/UpdateService.h"

@@ -4,6 +4,7 @@
 #include "Core/Gradient.h"
 #include "Core/Palette.h"
 #include "Core/RoundedRect.h"
+#include "Core/SchemeLabel.h"
 #include "Core/Theme.h"
 #include "Platform/Symbols.h"
 #include "Settings/AboutSettings.h"
@@ -122,6 +123,15 @@ SettingsView::SettingsView(SettingsServices services, SettingsSection section, Q
     split->setSpacing(0);
     sidebar_ = new SettingsSidebar(section, this);
     split->addWidget(sidebar_);
+    auto* detail = new QVBoxLayout;
+    detail->setContentsMargins(0, 0, 0, 0);
+    detail->setSpacing(0);
+    title_ = new SchemeLabel(QString(), Theme::Font::system(15, QFont::DemiBold), Palette::Semantic::primary, this);
+    title_->setObjectName(QStringLiteral("detailTitle"));
+    title_->setContentsMargins(22, 0, 22, 0);
+    title_->setFixedHeight(38);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    detail->addWidget(title_);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     // Tab goes from the sidebar straight to the section's first control.
@@ -130,11 +140,17 @@ SettingsView::SettingsView(SettingsServices services, SettingsSection section, Q
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
-    split->addWidget(scroll_, 1);
+    detail->addWidget(scroll_, 1);
+    split->addLayout(detail, 1);
     connect(sidebar_, &SettingsSidebar::selectedChanged, this, &SettingsView::showPage);
     showPage(section);
     applyScheme();
     connect(&services_.scheme, &EffectiveScheme::changed, this, &SettingsView::applyScheme);
+}
+
+QString SettingsView::detailTitle() const
+{
+    return title_->text();
 }
 
 void SettingsView::setSection(SettingsSection section)
@@ -173,6 +189,7 @@ void SettingsView::showPage(SettingsSection section)
     }
     scroll_->setWidget(holder);
     scroll_->setAccessibleName(section.title());
+    title_->setText(section.title());
     scroll_->verticalScrollBar()->setValue(0);
 }
 

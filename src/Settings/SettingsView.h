@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class SchemeLabel;
 
 // The sidebar of the six sections: exactly one is always selected (a click on it keeps it, whatever
 // modifiers are held); Up / Down move the selection.
@@ -52,6 +53,8 @@ public:
     void setSection(SettingsSection section);
     QWidget* page() const { return page_; }
     SettingsSidebar* sidebar() const { return sidebar_; }
+    // The detail column's title: the selected section's name.
+    QString detailTitle() const;
     QScrollArea* scrollArea() const { return scroll_; }
 
     // The palette standard widgets (push buttons, the text editor, menus, alerts) draw with under the
@@ -71,6 +74,7 @@ private:
     SettingsServices services_;
     SettingsSidebar* sidebar_;
     QScrollArea* scroll_;
+    SchemeLabel* title_;
     QWidget* page_ = nullptr;
     std::optional<ColorScheme> appliedScheme_;
 };

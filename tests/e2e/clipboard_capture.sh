@@ -2,15 +2,14 @@
 # The real program records a copy made by another program within half a second, and keeps it on disk.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")"
 printf '{"app.hasCompletedOnboarding": true}' > "$cfg"
 history="$XDG_DATA_HOME/Quillbay/clipboard.json"
 
-"$QB_BIN" & pid=$!
-for _ in $(seq 1 100); do [ -e "$XDG_RUNTIME_DIR/quillbay.lock" ] && break; sleep 0.05; done
-sleep 0.5
+start_program
 printf 'copied elsewhere %s' "$$" | xclip -selection clipboard -i
 for _ in $(seq 1 40); do
   [ -f "$history" ] && grep -q "copied elsewhere $$" "$history" && break

@@ -3,6 +3,7 @@
 # with it off the history file is left as it was. The history lives in a 0700 folder with mode 0600.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 support="$XDG_DATA_HOME/Quillbay"
 cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
@@ -15,9 +16,8 @@ JSON
 }
 
 run_and_term() {
-  "$QB_BIN" & local pid=$!
-  for _ in $(seq 1 100); do [ -e "$XDG_RUNTIME_DIR/quillbay.lock" ] && break; sleep 0.05; done
-  sleep 0.5
+  local pid
+  start_program
   kill -TERM "$pid"
   wait "$pid" || fail "exit status $?"
 }

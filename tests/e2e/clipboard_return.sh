@@ -3,6 +3,7 @@
 # compositor, its list sits on the panel's glass (no hole through to the desktop).
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 support="$XDG_DATA_HOME/Quillbay"
 cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
@@ -23,8 +24,8 @@ xcompmgr >/dev/null 2>&1 & cm=$!
 pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
 desktop=$(pixel 20 700)
 
-"$QB_BIN" & pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true; kill $cm 2>/dev/null || true' EXIT
+start_program
 for _ in $(seq 1 100); do [ -n "$(panel_height)" ] && break; sleep 0.05; done
 closed=$(panel_height)
 [ -n "$closed" ] || fail "no panel window"
@@ -32,7 +33,7 @@ closed=$(panel_height)
 xdotool key super+shift+v
 for _ in $(seq 1 60); do [ "$(panel_height)" -gt 150 ] && break; sleep 0.05; done
 [ "$(panel_height)" -gt 150 ] || fail "the clipboard tool did not open"
-sleep 0.6
+wait_settled
 # Beside the list, at the panel's left margin, the glass is drawn, not the desktop.
 [ "$(pixel 672 185)" != "$desktop" ] || fail "the list punches a hole through the panel"
 

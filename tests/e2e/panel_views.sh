@@ -3,6 +3,7 @@
 # a file dragged by the helper onto the notch opens a landing zone and a drop on it shows the assets tool.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 out="$QB_ARTIFACTS/panel"
 mkdir -p "$out"
@@ -12,8 +13,8 @@ mkdir -p "$(dirname "$cfg")"
 printf '{"app.hasCompletedOnboarding": true, "general.hoverOpenDelay": 30}' > "$cfg"
 
 xcompmgr >/dev/null 2>&1 & cm=$!
-"$QB_BIN" & pid=$!
 helper=""
+start_program
 cleanup() { kill "$pid" "$cm" ${helper:+"$helper"} 2>/dev/null || true; }
 trap cleanup EXIT
 
@@ -39,18 +40,18 @@ xdotool mousemove_relative -- 0 -290
 sleep 0.05
 xdotool mousemove_relative -- 1 0
 waitDrawn "$cx" 27 || fail "the hovered notch did not grow"
-sleep 0.4
+wait_settled
 shot hovered
 
 # A click opens the selector: 588 wide.
 xdotool click 1
 waitDrawn "$((cx - 280))" 80 || fail "a click did not open the selector"
-sleep 0.5
+wait_settled
 shot selector
 xdotool key Escape
 waitBare "$((cx - 280))" 80 || fail "Escape did not close the panel"
 xdotool mousemove_relative -- 0 500
-sleep 0.5
+wait_settled
 
 # A plain file offers one zone (Assets): 180 wide, 146 tall.
 file="$HOME/notes.txt"
@@ -66,18 +67,18 @@ for _ in $(seq 1 40); do xdotool mousemove_relative -- 0 -10; sleep 0.02; done
 # The point is now 60 below the top edge, inside the widened drop frame.
 waitDrawn "$cx" 120 || fail "the landing zone did not open"
 drawn "$((cx - 200))" 80 && fail "more than the one zone was offered"
-sleep 0.4
+wait_settled
 shot zones
 # Onto the zone's centre: 24 + 14 + 38 below the top.
 xdotool mousemove_relative -- 0 16
-sleep 0.3
+wait_settled
 shot zone-hovered
 xdotool mouseup 1
 for _ in $(seq 1 60); do grep -q 'drag ended' "$HOME/drag.log" && break; sleep 0.05; done
 grep -q 'drag ended 1' "$HOME/drag.log" || fail "the drop was not taken: $(tail -1 "$HOME/drag.log")"
 # The assets tool: the open width again, and taller than the zones.
 waitDrawn "$((cx - 280))" 80 || fail "the assets tool was not shown"
-sleep 0.5
+wait_settled
 shot assets
 
 kill -TERM "$pid"

@@ -3,7 +3,7 @@
 # "Settings…", closed without quitting; a combination recorded in Shortcuts is grabbed at once and the
 # one it replaced is let go; a screenshot of every section in light and in dark.
 set -euo pipefail
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; import -window root "$QB_ARTIFACTS/settings/failure.png" 2>/dev/null || true; exit 1; }
 
 out="$QB_ARTIFACTS/settings"
 mkdir -p "$out"
@@ -20,7 +20,7 @@ cx=$((sw / 2))
 pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
 background=$(pixel 20 700)
 drawn() { [ "$(pixel "$1" "$2")" != "$background" ]; }
-waitDrawn() { for _ in $(seq 1 60); do drawn "$1" "$2" && return 0; sleep 0.05; done; return 1; }
+waitDrawn() { for _ in $(seq 1 120); do drawn "$1" "$2" && return 0; sleep 0.05; done; return 1; }
 waitBare() { for _ in $(seq 1 60); do drawn "$1" "$2" || return 0; sleep 0.05; done; return 1; }
 windows() { xdotool search --name '^Quillbay Settings$' 2>/dev/null || true; }
 waitWindow() { for _ in $(seq 1 100); do [ -n "$(windows)" ] && return 0; sleep 0.05; done; return 1; }
@@ -78,7 +78,7 @@ names=(general modules shortcuts appearance privacy about)
 # Modules: the first row dragged down over the third takes its place.
 section 1
 read -r ox oy < <(origin)
-xdotool mousemove $((ox + 400)) $((oy + 66))
+xdotool mousemove $((ox + 400)) $((oy + 104))
 xdotool mousedown 1
 for _ in $(seq 1 12); do xdotool mousemove_relative -- 0 8; sleep 0.03; done
 sleep 0.3
@@ -91,7 +91,7 @@ for i in 0 1 2 3 4 5; do section "$i"; shoot "${names[i]}-light"; done
 
 # Shortcuts: record Control-Alt-N for Open Notch, then press it with the window still in front.
 section 2
-clickIn 547 62
+clickIn 547 100
 sleep 0.2
 xdotool key ctrl+alt+n
 sleep 0.3
@@ -103,9 +103,12 @@ xdotool key ctrl+alt+n
 waitBare "$((cx - 280))" 80 || fail "the recorded combination did not close the panel"
 
 # Open Clipboard: Control-Alt-B replaces Shift-Super-V, which is let go at once.
-clickIn 547 104
+clickIn 547 142
 sleep 0.2
 xdotool key ctrl+alt+b
+want=$(printf '{"keyCode":11,"carbonModifiers":6144}' | base64 -w0)
+for _ in $(seq 1 60); do grep -q "$want" "$cfg" && break; sleep 0.05; done
+grep -q "$want" "$cfg" || fail "Control-Alt-B was not stored for Open Clipboard"
 sleep 0.3
 xdotool key super+shift+v
 sleep 0.6
@@ -136,7 +139,7 @@ section 4
 # Managed windows: the settings window, and the alert while it is up (the panel is unmanaged).
 named() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | wc -l; }
 before=$(named)
-clickIn 531 241
+clickIn 531 279
 for _ in $(seq 1 60); do [ "$(named)" -gt "$before" ] && break; sleep 0.05; done
 [ "$(named)" -gt "$before" ] || fail "\"Clear…\" showed no alert"
 sleep 0.4

@@ -4,7 +4,7 @@
 #include "FakeBackground.h"
 #include "FakeClock.h"
 #include "FakePasteboard.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -9,6 +9,7 @@
 #include "MemoryDefaults.h"
 #include "Modules/AudioInfo/AudioInspector.h"
 #include "Modules/ImageInfo/ImageInspector.h"
+#include "Modules/ModuleContext.h"
 #include "Services/AudioPreviewService.h"
 #include "Services/RecentThumbnails.h"
 
@@ -22,6 +23,15 @@ struct FakeInspectors {
           image(imageReader, settings, haptics, clock, background, defaults),
           thumbnails(background, imageReader)
     {
+    }
+
+    // These stand in for the shared instances in everything built with `context`.
+    void provideTo(ModuleContext& context)
+    {
+        context.provide(&audio);
+        context.provide(&preview);
+        context.provide(&image);
+        context.provide(&thumbnails);
     }
 
     // Runs background work and the deliveries it posts until both are done.

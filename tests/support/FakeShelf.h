@@ -7,7 +7,9 @@
 #include "FakeWorkspace.h"
 #include "Media/FileThumbnailing.h"
 #include "Modules/Assets/AssetShelfService.h"
+#include "Modules/ModuleContext.h"
 #include "Modules/Projects/ProjectsService.h"
+#include "Platform/Facility.h"
 #include "Services/AudioPreviewService.h"
 
 #include <QCoreApplication>
@@ -45,7 +47,13 @@ private:
 
 // The shelf and the projects list on fakes, with their list files in a private folder.
 struct FakeShelf {
-    explicit FakeShelf(SettingsStore& settings) : settings_(settings), preview(output, beep, haptics, settings) {}
+    // `installWorkspace`: the fake workspace stands in for the installed one while this exists.
+    explicit FakeShelf(SettingsStore& settings, bool installWorkspace = true)
+        : settings_(settings), preview(output, beep, haptics, settings)
+    {
+        if (installWorkspace)
+            workspaceInstall_.emplace(&workspace);
+    }
 
     QString shelfPath() const { return dir.filePath(QStringLiteral("shelf.json")); }
     QString projectsPath() const { return dir.filePath(QStringLiteral("projects.json")); }
@@ -66,6 +74,15 @@ struct FakeShelf {
                 ProjectsService::Environment{background, workspace, dialogs, haptics, settings_}, projectsPath());
         return *projects_;
     }
+    // Both services, the workspace and the preview player stand in for the shared ones of `context`.
+    void provideTo(ModuleContext& context, bool withPreview = true)
+    {
+        context.provide(&shelf());
+        context.provide(&projects());
+        if (withPreview)
+            context.provide(&preview);
+    }
+
     void resetShelf() { shelf_.reset(); }
     void resetProjects() { projects_.reset(); }
 
@@ -91,8 +108,9 @@ struct FakeShelf {
     FakeBeep beep;
     FakeHaptics haptics;
     AudioPreviewService preview;
-
 private:
+    // The tool views draw file icons through the installed workspace.
+    std::optional<Platform::ScopedInstall<Workspace>> workspaceInstall_;
     std::unique_ptr<AssetShelfService> shelf_;
     std::unique_ptr<ProjectsService> projects_;
 };

@@ -17,6 +17,7 @@
 #include "Platform/X11/X11PanelWindow.h"
 #include "Platform/X11/X11Screens.h"
 #include "Services/SettingsStore.h"
+#include "support/TestSupport.h"
 
 #include <QWindow>
 
@@ -50,6 +51,16 @@ struct RealPanel {
     {
         controller.start();
         return controller;
+    }
+    // Everything the X server sent the program before now is handled: a round trip on the program's
+    // connection (its reply comes after every earlier event), then those events and what they queued.
+    // A check that something did not happen follows this instead of a fixed wait.
+    void settle()
+    {
+        X11Connection* x = X11Connection::shared();
+        std::free(xcb_get_input_focus_reply(x->connection(), xcb_get_input_focus(x->connection()), nullptr));
+        x->drain();
+        drainEvents();
     }
     NotchPanel& panel() { return *controller.panel(); }
     xcb_window_t window() { return xcb_window_t(panel().winId()); }

@@ -19,10 +19,10 @@ struct Recorder {
         auto rec = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
         s.startPanel = rec("panel");
         s.startShortcuts = rec("shortcuts");
-        s.startClipboard = rec("clipboard");
+        s.startModules = rec("modules");
         s.showOnboarding = rec("onboarding");
         s.startUpdateChecks = rec("updates");
-        s.clearClipboardForQuit = rec("clearClipboard");
+        s.quitModules = rec("modules.quit");
         s.flushWrites = rec("flush");
         return s;
     }
@@ -42,13 +42,14 @@ TEST(AppDelegate, StartUpOrderFollowsStoredPreferences)
         QStringList calls;
     };
     const std::vector<Case> cases = {
-        {"first launch", {}, {"settings", "panel", "shortcuts", "clipboard", "onboarding", "updates"}},
-        {"clipboard off", {{"clipboard.enabled", false}}, {"settings", "panel", "shortcuts", "onboarding", "updates"}},
+        {"first launch", {}, {"settings", "panel", "shortcuts", "modules", "onboarding", "updates"}},
+        // Each tool's start step decides itself (the clipboard's reads "clipboard.enabled").
+        {"clipboard off", {{"clipboard.enabled", false}}, {"settings", "panel", "shortcuts", "modules", "onboarding", "updates"}},
         {"onboarding done", {{"app.hasCompletedOnboarding", true}},
-         {"settings", "panel", "shortcuts", "clipboard", "updates"}},
+         {"settings", "panel", "shortcuts", "modules", "updates"}},
         // The update service decides itself that it starts nothing.
         {"auto checks off", {{"updates.autoCheck", false}, {"app.hasCompletedOnboarding", true}},
-         {"settings", "panel", "shortcuts", "clipboard", "updates"}},
+         {"settings", "panel", "shortcuts", "modules", "updates"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -61,13 +62,9 @@ TEST(AppDelegate, StartUpOrderFollowsStoredPreferences)
     }
 }
 
-TEST(AppDelegate, QuitClearsTheHistoryOnlyWhenAsked)
+TEST(AppDelegate, QuitRunsTheToolsStepsBeforeTheWritesAreFlushed)
 {
-    Recorder keep({});
-    AppDelegate(keep.steps()).applicationWillTerminate();
-    EXPECT_EQ(keep.calls, (QStringList{"settings", "flush"}));
-
-    Recorder clear({{"clipboard.clearOnQuit", true}});
-    AppDelegate(clear.steps()).applicationWillTerminate();
-    EXPECT_EQ(clear.calls, (QStringList{"settings", "clearClipboard", "flush"}));
+    Recorder r({});
+    AppDelegate(r.steps()).applicationWillTerminate();
+    EXPECT_EQ(r.calls, (QStringList{"modules.quit", "flush"}));
 }

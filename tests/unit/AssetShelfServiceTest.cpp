@@ -195,9 +195,16 @@ TEST_F(AssetShelfTest, ABadEntryGivesAnEmptyShelfAndLeavesTheFileUntilTheNextCha
         env.settle();
         EXPECT_EQ(onDisk(), c.text);
     }
+    // The first change writes the shelf and keeps what could not be read beside it.
     shelf().add({url(a)});
     env.settle();
     EXPECT_TRUE(ShelfItem::decodeList(onDisk()).has_value());
+    QFile aside(env.shelfPath() + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), cases[std::size(cases) - 1].text);
+
+    // Deep nesting is refused by the reader's cap, not by running out of stack.
+    EXPECT_FALSE(ShelfItem::decodeList(QByteArray(1 << 20, '[')).has_value());
 }
 
 TEST_F(AssetShelfTest, LoadingPrunesWhatIsGoneAndRewritesAtOnce)

@@ -1,6 +1,7 @@
-#include "Services/ClipItem.h"
+#include "Modules/Clipboard/ClipItem.h"
 #include "support/TestImages.h"
 
+#include <QBuffer>
 #include <QTimeZone>
 
 #include <nlohmann/json.hpp>
@@ -169,4 +170,52 @@ TEST(ClipItem, DecodingTakesTheArrayWhole)
     const auto lower = ClipItem::decodeHistory(history(QString::fromLatin1(kEntry).arg(id)));
     ASSERT_TRUE(lower && lower->size() == 1);
     EXPECT_EQ(lower->at(0).id, QUuid::fromString(id));
+}
+
+TEST(ClipItem, LargeImagesDecodeAndTheirTextIsReusedByTheNextWrite)
+{
+    // Images large enough to be decoded after the file was read, of every length modulo three.
+    QList<ClipItem> items;
+    for (int extra = 0; extra < 3; ++extra) {
+        QByteArray bytes(200 * 1024 + extra, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((i * 131 + extra) & 0xFF);
+        ClipItem item = imageItem(bytes);
+        item.imageType = QStringLiteral("public.png");
+        items.append(item);
+    }
+    items.append(textItem(ClipItem::Kind::text, QStringLiteral("between")));
+    const QByteArray file = ClipItem::encodeHistory(items);
+
+    ClipImageText texts;
+    const auto back = ClipItem::decodeHistory(file, &texts);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, items);
+    EXPECT_EQ(texts.size(), 3);
+
+    // Written again from the remembered text: the same bytes; a dropped image leaves the cache.
+    QByteArray again;
+    QBuffer out(&again);
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ClipItem::writeHistory(out, *back, &texts));
+    EXPECT_EQ(again, file);
+    QList<ClipItem> fewer = *back;
+    fewer.removeFirst();
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(ClipItem::writeHistory(sink, fewer, &texts));
+    EXPECT_EQ(texts.size(), 2);
+    EXPECT_EQ(ClipItem::decodeHistory(sink.data()), fewer);
+
+    // Text without padding still reads (by the slower decoder); a bad character late in a long one fails.
+    const QByteArray padded = items.at(0).imageData->toBase64();
+    ASSERT_TRUE(padded.endsWith('='));
+    QByteArray unpadded = file;
+    unpadded.replace(padded, QByteArray(padded).replace('=', ""));
+    const auto lenient = ClipItem::decodeHistory(unpadded, &texts);
+    ASSERT_TRUE(lenient);
+    EXPECT_EQ(lenient->at(0).imageData, items.at(0).imageData);
+    QByteArray broken = file;
+    broken[file.indexOf(padded) + padded.size() - 100] = '*';
+    EXPECT_FALSE(ClipItem::decodeHistory(broken));
 }

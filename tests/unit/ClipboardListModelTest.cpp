@@ -6,7 +6,7 @@
 #include "FakePlatform.h"
 #include "MemoryDefaults.h"
 #include "Modules/Clipboard/ClipboardListModel.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 

@@ -3,7 +3,7 @@
 #include "FakeClock.h"
 #include "FakePasteboard.h"
 #include "MemoryDefaults.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/SettingsStore.h"
 
 #include <QDir>

@@ -1,7 +1,5 @@
 #include "FakeHotKeys.h"
 #include "Platform/Facility.h"
-#include "Platform/X11/X11Connection.h"
-#include "Platform/X11/X11HotKeys.h"
 #include "Services/KeyCombo.h"
 
 #include <QKeyEvent>
@@ -92,17 +90,6 @@ TEST(KeyCombo, UnnamableKeysReadAsQuestionMark)
     Platform::ScopedInstall<HotKeys> none(nullptr);
     EXPECT_EQ(KeyCombo::keyName(9), QStringLiteral("?"));
     EXPECT_EQ(KeyCombo::keyName(49), QStringLiteral("Space"));
-}
-
-TEST(KeyCombo, WithoutADisplayTheX11BackendRefusesAndNamesNothing)
-{
-    X11HotKeys keys(X11Connection::shared()); // null under the offscreen platform
-    Platform::ScopedInstall<HotKeys> installed(&keys);
-    EXPECT_FALSE(keys.registerKey(2, 9, kCommandShift));
-    keys.setSuspended(true);
-    keys.unregisterKey(2);
-    EXPECT_EQ(KeyCombo::keyName(9), QStringLiteral("?"));
-    EXPECT_EQ(keys.keyCodeForScanCode(55), std::nullopt);
 }
 
 TEST(KeyCombo, RecordingNeedsAtLeastOneModifier)

@@ -67,6 +67,43 @@ void emitChange(QDBusConnection& bus, uint value)
     bus.send(signal);
 }
 
+// Signals from one sender reach a connection in order: once a marker sent after them arrives on the
+// client's connection, the appearance has handled every earlier one.
+class Marker : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Marker(QDBusConnection client)
+    {
+        client.connect(QString(), QStringLiteral("/org/freedesktop/portal/desktop"),
+                       QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"), this,
+                       SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    }
+    // Sends a marker from `sender` and waits until it is back.
+    bool roundTrip(QDBusConnection& sender)
+    {
+        const int expected = ++sent_;
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                         QStringLiteral("org.freedesktop.portal.Settings"),
+                                                         QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("test.marker") << QStringLiteral("n")
+               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(expected))));
+        sender.send(signal);
+        return waitUntil([&] { return received_ >= expected; });
+    }
+
+public Q_SLOTS:
+    void onSettingChanged(const QString& ns, const QString&, const QDBusVariant&)
+    {
+        if (ns == QLatin1String("test.marker"))
+            ++received_;
+    }
+
+private:
+    int sent_ = 0;
+    int received_ = 0;
+};
+
 } // namespace
 
 TEST(PortalAppearance, PortalValues)
@@ -100,10 +137,10 @@ TEST(PortalAppearance, ReadsThePortalAndFollowsItsSignal)
     emitChange(portalBus, 2);
     ASSERT_TRUE(waitUntil([&] { return appearance.systemScheme() == ColorScheme::light; }));
     const int before = static_cast<int>(changed.count());
+    Marker marker(bus.connect(QStringLiteral("client")));
     emitChange(portalBus, 2); // the same value again: no signal
     emitChange(portalBus, 0); // no preference: the palette decides (light under the test platform)
-    drainEvents();
-    waitUntil([] { return false; }, 100);
+    ASSERT_TRUE(marker.roundTrip(portalBus));
     EXPECT_EQ(appearance.systemScheme(), PortalAppearance::schemeFromPalette());
     EXPECT_EQ(changed.count(), before + (PortalAppearance::schemeFromPalette() == ColorScheme::light ? 0 : 1));
 }
@@ -114,7 +151,15 @@ TEST(PortalAppearance, WithoutAPortalThePaletteDecides)
     if (!bus.isUp())
         GTEST_SKIP() << "no dbus-daemon";
     PortalAppearance appearance(bus.connect(QStringLiteral("client")));
-    waitUntil([] { return false; }, 200);
+    // The read of the missing portal fails and is answered: the bus has replied once it answers a
+    // later call on the same connection.
+    QDBusConnection client = bus.connect(QStringLiteral("client"));
+    ASSERT_TRUE(client.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                           QStringLiteral("/org/freedesktop/DBus"),
+                                                           QStringLiteral("org.freedesktop.DBus"),
+                                                           QStringLiteral("GetId")))
+                    .type() == QDBusMessage::ReplyMessage);
+    drainEvents();
     EXPECT_FALSE(appearance.portalScheme());
     EXPECT_EQ(appearance.systemScheme(), PortalAppearance::schemeFromPalette());
 }

@@ -139,6 +139,12 @@ TEST_F(RecentFilesTest, AnUnreadableStoredValueIsAnEmptyListAndIsNotWrittenBack)
         EXPECT_TRUE(recents.items().isEmpty());
         EXPECT_EQ(defaults.writeCount(), 0);
         EXPECT_EQ(defaults.values.value(kKey), value);
+
+        // The first change replaces it, keeping the damaged value beside.
+        recents.record(fileUrl("/f/new.png"), "1 × 1 · PNG");
+        EXPECT_EQ(defaults.values.value(StoredValueSlot::unreadableKey(kKey)), value);
+        EXPECT_EQ(paths(recents), QStringList{"/f/new.png"});
+        defaults.values.remove(StoredValueSlot::unreadableKey(kKey));
     }
 }
 

@@ -1,5 +1,9 @@
 #include "FakeHotKeys.h"
+#include "FakePlatform.h"
 #include "MemoryDefaults.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
+#include "Services/SettingsStore.h"
 #include "Platform/Facility.h"
 #include "Services/PanelControl.h"
 #include "Services/ShortcutService.h"
@@ -42,8 +46,13 @@ class ShortcutServiceTest : public ::testing::Test {
 protected:
     std::unique_ptr<ShortcutService> make()
     {
-        auto s = std::make_unique<ShortcutService>(defaults, keys, [this] { return &panel; });
-        QObject::connect(s.get(), &ShortcutService::pickColorRequested, [this] { log.append(QStringLiteral("sample")); });
+        auto s = std::make_unique<ShortcutService>(
+            defaults, keys, [this] { return &panel; },
+            [this](ShortcutAction action, PanelControl& p) { ModuleDescriptor::performHotKey(action, p, modules); });
+        QObject::connect(s.get(), &ShortcutService::performed, [this](ShortcutAction a) {
+            if (a == ShortcutAction::pickColor)
+                log.append(QStringLiteral("sample"));
+        });
         return s;
     }
     void store(ShortcutAction action, const QVariant& value)
@@ -55,6 +64,9 @@ protected:
     FakeHotKeys keys;
     QStringList log;
     RecordingPanel panel{log};
+    SettingsStore settings{defaults};
+    FakeHaptics haptics;
+    ModuleContext modules{settings, haptics};
 };
 
 TEST_F(ShortcutServiceTest, NothingStoredRegistersTheTwoDefaultsAndWritesNothing)

@@ -132,6 +132,10 @@ public:
 
     std::function<QByteArray(const QByteArray& requestLine)> respond;
     bool trickle = false;
+    // Headers (with `floodHeaders`), then a body without end, as fast as the client takes it.
+    bool flood = false;
+    QByteArray floodHeaders = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n";
+    qint64 flooded = 0;
     QList<QByteArray> requestLines;
     int trickled = 0; // body bytes sent while trickling
 
@@ -151,6 +155,8 @@ private:
                 requestLines.append(line);
                 if (trickle)
                     return startTrickle(socket);
+                if (flood)
+                    return startFlood(socket);
                 socket->write(respond ? respond(line) : QByteArray());
                 socket->disconnectFromHost();
             });
@@ -159,13 +165,27 @@ private:
 
     void startTrickle(QTcpSocket* socket)
     {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 60000\r\n\r\n");
         auto* timer = new QTimer(socket);
         QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
             socket->write(" ");
             ++trickled;
         });
         timer->start(20);
+    }
+
+    void startFlood(QTcpSocket* socket)
+    {
+        socket->write(floodHeaders);
+        // A timer rather than a loop on bytesWritten, so the event loop stays free for the client.
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
+            static const QByteArray chunk(64 * 1024, ' ');
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size()
+                && socket->write(chunk) == chunk.size())
+                flooded += chunk.size();
+        });
+        timer->start(1);
     }
 
     QSslServer server_;
@@ -329,6 +349,22 @@ TEST_F(UpdateServiceFeedTest, TricklingServerMeetsTheDeadline)
     deadlineClock.advance(0.1);
     ASSERT_TRUE(waitUntil([&] { return service.state() != State::checking(); }, 20000));
     EXPECT_EQ(service.state(), State::failed(QtNetwork::deadlineMessage()));
+}
+
+TEST_F(UpdateServiceFeedTest, EndlessBodyIsCutOffSoon)
+{
+    // Without a length, and with a length the cap already refuses: either way the check ends as
+    // unreadable long before the deadline (a timeout would give the deadline's text) and after little.
+    for (const QByteArray& headers :
+         {server.floodHeaders,
+          QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 3000000000\r\n\r\n")}) {
+        SCOPED_TRACE(headers.constData());
+        server.flood = true;
+        server.flooded = 0;
+        server.floodHeaders = headers;
+        EXPECT_EQ(check(), State::failed(kUnreadable));
+        EXPECT_LT(server.flooded, 64 * 1024 * 1024) << "the client kept reading";
+    }
 }
 
 TEST_F(UpdateServiceFeedTest, RedirectsFollowOnlyToHttps)

@@ -31,7 +31,7 @@ struct Files {
 
 class DropFixture : public NotchRootFixture {
 protected:
-    NotchDropDelegate delegate{viewModel, settings, &panel, &hooks};
+    NotchDropDelegate delegate{viewModel, settings, &panel, &hooks, &modules};
     Files files;
 };
 
@@ -162,8 +162,7 @@ TEST_F(DropFixture, DeliveryOrderPerTool)
     }
     // Tools whose service has not joined yet are still shown.
     log.clear();
-    NotchDropDelegate::Hooks none;
-    NotchDropDelegate bare(viewModel, settings, &panel, &none);
+    NotchDropDelegate bare(viewModel, settings, &panel, nullptr, &modules);
     bare.deliver(urls, VarekModule::projects);
     EXPECT_EQ(log, QStringList{QStringLiteral("present projects focus=1 hover=0")});
 }

@@ -2,7 +2,7 @@
 #include "MemoryDefaults.h"
 #include "Modules/ModuleBackControl.h"
 #include "Modules/ModuleChrome.h"
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
 #include "Services/SettingsStore.h"
 #include "support/WidgetRender.h"
 

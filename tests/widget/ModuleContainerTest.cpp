@@ -6,8 +6,10 @@
 #include "Modules/ModuleBackControl.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleContainer.h"
+#include "Modules/ModuleContext.h"
 #include "Modules/ModuleHeightKey.h"
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
+#include "Notch/NotchModuleHost.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
@@ -33,7 +35,7 @@ protected:
     std::unique_ptr<ModuleContainer> open(VarekModule module)
     {
         vm.expand(module, false);
-        auto c = std::make_unique<ModuleContainer>(module, vm, ModuleContainer::Services{&settings, history.service.get(), &haptics, &inspectors.audio, &inspectors.preview, &inspectors.image, &inspectors.thumbnails, &shelf.shelf(), &shelf.projects(), &shelf.workspace}, nullptr);
+        auto c = std::make_unique<ModuleContainer>(module, host, modules, nullptr);
         EffectiveScheme::setOverride(c.get(), ColorScheme::dark);
         c->resize(640, 352);
         c->show();
@@ -57,6 +59,14 @@ protected:
     FakeClipboardHistory history{settings};
     FakeInspectors inspectors{settings};
     FakeShelf shelf{settings};
+    NotchModuleHost host{vm};
+    ModuleContext modules = [this] {
+        ModuleContext m(settings, haptics);
+        m.provide(history.service.get());
+        inspectors.provideTo(m);
+        shelf.provideTo(m, false);
+        return m;
+    }();
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "MemoryDefaults.h"
 #include "Core/Palette.h"
 #include "Core/Theme.h"
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
 #include "Services/SettingsStore.h"
 #include "support/WidgetRender.h"
 

@@ -9,6 +9,7 @@
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "Modules/ModuleContext.h"
 #include "Notch/NotchRootView.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/PanelControl.h"
@@ -52,10 +53,19 @@ struct NotchRootEnv {
           updates(settings, clock, network, QStringLiteral("1.0"), QUrl(QStringLiteral("https://updates.invalid"))),
           panel(log)
     {
-        hooks.assets = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("assets %1").arg(urls.size())); };
-        hooks.projects = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("projects %1").arg(urls.size())); };
-        hooks.imageInfo = [this](const QUrl& url) { log.append(QStringLiteral("imageInfo ") + url.fileName()); };
-        hooks.audioInfo = [this](const QUrl& url) { log.append(QStringLiteral("audioInfo ") + url.fileName()); };
+        hooks[VarekModule::assets] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("assets %1").arg(urls.size())); };
+        hooks[VarekModule::projects] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("projects %1").arg(urls.size())); };
+        // The inspectors get the first URL only: every name received is logged.
+        hooks[VarekModule::imageInfo] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("imageInfo ") + names(urls)); };
+        hooks[VarekModule::audioInfo] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("audioInfo ") + names(urls)); };
+    }
+
+    static QString names(const QList<QUrl>& urls)
+    {
+        QStringList out;
+        for (const QUrl& u : urls)
+            out.append(u.fileName());
+        return out.join(QLatin1Char(' '));
     }
 
     NotchRootView::Services services()
@@ -65,11 +75,8 @@ struct NotchRootEnv {
         s.updates = &updates;
         s.appearance = &appearance;
         s.panel = &panel;
-        s.dropHooks = &hooks;
-        s.modules.shelf = &shelf.shelf();
-        s.modules.projects = &shelf.projects();
-        s.modules.workspace = &shelf.workspace;
-        s.modules.preview = &shelf.preview;
+        s.dropReceivers = &hooks;
+        s.modules = &modules;
         s.showSettings = [this](SettingsSection section) { log.append(QStringLiteral("settings ") + section.rawValue()); };
         s.showOnboarding = [this] { log.append(QStringLiteral("onboarding")); };
         s.quit = [this] { log.append(QStringLiteral("quit")); };
@@ -99,8 +106,13 @@ struct NotchRootEnv {
     UpdateService updates;
     QStringList log;
     RecordingPanel panel;
-    NotchDropDelegate::Hooks hooks;
+    NotchDropDelegate::Receivers hooks;
     FakeShelf shelf{settings};
+    ModuleContext modules = [this] {
+        ModuleContext m(settings, haptics);
+        shelf.provideTo(m);
+        return m;
+    }();
 
 private:
     std::unique_ptr<NotchRootView> root_;

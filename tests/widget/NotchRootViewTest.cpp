@@ -1,8 +1,9 @@
 #include "NotchRootFixture.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Modules/ModuleHost.h"
+#include "Modules/ModuleStrip.h"
 #include "Notch/DropRouterView.h"
-#include "Notch/ModuleStrip.h"
 #include "Notch/SelectorView.h"
 
 #include <QAction>
@@ -156,14 +157,14 @@ TEST_F(NotchRootFixture, HeightReportsAreAppliedLaterAndOnlyWhenTheyDiffer)
 
     int changes = 0;
     QObject::connect(&viewModel, &NotchViewModel::requestedContentHeightChanged, [&] { ++changes; });
-    Q_EMIT container->contentHeightReported(std::nullopt);
-    Q_EMIT container->contentHeightReported(220);
+    ModuleHost& host = container->host();
+    host.reportContentHeight(220);
     drainEvents();
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(viewModel.requestedContentHeight(), 220);
 
-    Q_EMIT container->contentHeightReported(300);
-    Q_EMIT container->contentHeightReported(260);
+    host.reportContentHeight(300);
+    host.reportContentHeight(260);
     EXPECT_EQ(viewModel.requestedContentHeight(), 220); // not inside the report
     drainEvents();
     EXPECT_EQ(viewModel.requestedContentHeight(), 260); // the last report wins

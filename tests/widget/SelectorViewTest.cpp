@@ -2,7 +2,7 @@
 
 #include "Core/EmptyStateView.h"
 #include "Core/GlyphButton.h"
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
 #include "Notch/SelectorView.h"
 
 #include <QKeyEvent>

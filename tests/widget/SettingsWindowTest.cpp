@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ TEST_F(SettingsWindow, OpeningEverySectionWritesNothing)
         view->setSection(s);
         drainEvents();
         EXPECT_EQ(view->page()->objectName(), s.rawValue());
+        EXPECT_EQ(view->detailTitle(), s.title());
     }
     EXPECT_EQ(fx.defaults.writeCount(), 0) << fx.defaults.writes.join(u' ').toStdString();
     EXPECT_EQ(fx.loginItem.registers + fx.loginItem.unregisters, 0);
@@ -492,4 +494,29 @@ TEST_F(SettingsWindow, SwatchPixels)
     swatch.render(&second);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first, dark);
+}
+
+TEST_F(SettingsWindow, PopUpMenuChoiceIsStoredOnceTheMenuHasClosed)
+{
+    SettingsFixture fx;
+    auto view = fx.view(SettingsSection::general);
+    view->show();
+    auto* delay = controlOf<PopUpPicker>(view->page(), QStringLiteral("Open on hover"));
+    ASSERT_EQ(delay->currentIndex(), 3); // 1 s
+    bool sawMenu = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* menu = QApplication::activePopupWidget();
+        sawMenu = menu != nullptr;
+        if (!menu)
+            return;
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(delay, Qt::LeftButton);
+    ASSERT_TRUE(sawMenu);
+    EXPECT_EQ(delay->currentIndex(), 4);
+    EXPECT_EQ(fx.settings.hoverOpenDelay(), 1.0); // not while the menu unwinds
+    drainEvents();
+    EXPECT_EQ(fx.settings.hoverOpenDelay(), 1.5);
+    EXPECT_EQ(fx.defaults.writes, QStringList{QStringLiteral("general.hoverOpenDelay")});
 }

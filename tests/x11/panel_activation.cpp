@@ -32,10 +32,14 @@ TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
     const xcb_window_t normalWindow = normal.waitReady();
     const xcb_window_t dockWindow = dock.waitReady();
     ASSERT_TRUE(firstWindow && normalWindow && dockWindow);
+    // The manager focuses a newly mapped normal window on its own, and under load it may do so late:
+    // after our own activation, which it would then undo before the panel starts. Let it finish first.
+    waitUntil([&] { return x.activeWindow() == normalWindow; }, 2000);
     ASSERT_TRUE(activate(x, firstWindow));
 
     RealPanel p;
     p.started();
+    ASSERT_TRUE(p.backends.activeApplication().frontmost());
     EXPECT_EQ(p.backends.activeApplication().frontmost()->identifier, QStringLiteral("qb-clicklog"));
 
     p.controller.present(std::nullopt, false, false);
@@ -45,7 +49,7 @@ TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
     // Openbox refuses to activate a dock: write the property as a manager that does would.
     p.controller.present(std::nullopt, false, false);
     x.setActiveWindow(dockWindow);
-    waitUntil([&] { return false; }, 300);
+    p.settle();
     EXPECT_TRUE(p.controller.isExpanded());
 
     // Back to a normal window (another process): closes.
@@ -54,6 +58,7 @@ TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
 
     // The panel's own keyboard never counts as another application.
     p.controller.present(std::nullopt, true, false);
-    waitUntil([&] { return false; }, 300);
+    ASSERT_TRUE(waitUntil([&] { return x.focus() == p.window(); }));
+    p.settle();
     EXPECT_TRUE(p.controller.isExpanded());
 }

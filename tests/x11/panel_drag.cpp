@@ -28,9 +28,12 @@ TEST(PanelDrag, ARealDragArmsTheCatch)
 
     x.moveTo(start);
     x.press();
-    for (int i = 0; i < 20; ++i) {
+    // Small steps, as a hand would move, until the source starts its drag and the panel's drag watch
+    // arms the catch; each step waits for that, briefly.
+    for (int i = 0; i < 60 && !p.vm().isDragCatchArmed(); ++i) {
         x.moveBy(2, -2);
-        waitUntil([] { return false; }, 10);
+        x.sync();
+        waitUntil([&] { return p.vm().isDragCatchArmed(); }, 10);
     }
     ASSERT_TRUE(source.waitFor(QStringLiteral("drag started")));
     ASSERT_TRUE(waitUntil([&] { return p.vm().isDragCatchArmed(); }));

@@ -62,7 +62,9 @@ TEST(PanelWithoutWindowManager, StaysOnTopIsCutToItsOutlineAndHandsTheKeysBack)
     // A window mapped later over the notch does not cover it.
     x11test::Helper later(QStringLiteral("clicklog"), {QStringLiteral("--rect"), QStringLiteral("0,0,1920,400")});
     ASSERT_NE(later.waitReady(), 0u);
-    waitUntil([] { return false; }, 200);
+    // The program raises the panel again when it hears of the new window.
+    x.sync();
+    p.settle();
     x.click({960, 10});
     EXPECT_TRUE(waitUntil([&] { return presses.count == 1; }));
     x.click({960, 60});

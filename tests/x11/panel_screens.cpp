@@ -42,7 +42,8 @@ TEST(PanelScreens, TheClosedNotchFollowsThePointer)
     ASSERT_TRUE(waitUntil([&] { return x.frame(p.window()) == QRect(140, 0, 680, 200); }));
     x.moveTo({1500, 500});
     x.moveBy(1, 1);
-    waitUntil([] { return false; }, 300);
+    x.sync();
+    p.settle();
     EXPECT_EQ(x.frame(p.window()), QRect(140, 0, 680, 200));
 
     // Closed again, the pointer takes it along; then its monitor goes away.

@@ -39,13 +39,14 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
     : QObject(parent),
       env_(environment),
       storePath_(std::move(storePath)),
-      writer_(env_.background.writer(storePath_))
+      writer_(env_.background.writer(storePath_)),
+      fileState_(std::make_shared<ListFile::State>())
 {
-    if (const auto bytes = ListFile::read(storePath_)) {
+    if (const auto bytes = ListFile::read(storePath_, *fileState_)) {
         if (auto loaded = ShelfItem::decodeList(*bytes))
             items_ = std::move(*loaded);
         else
-            qCInfo(lcShelf, "The shelf list could not be read; the shelf starts empty.");
+            ListFile::markUnreadable(storePath_, *fileState_);
     }
     pruneMissing();
 }
@@ -195,12 +196,9 @@ void AssetShelfService::loadThumbnail(const ShelfItem& item)
 
 void AssetShelfService::save()
 {
-    writer_->submit([snapshot = items_, path = storePath_] {
-        const auto bytes = ShelfItem::encodeList(snapshot);
-        if (!bytes)
-            return;
-        if (!ListFile::write(path, *bytes))
-            qCWarning(lcShelf, "The shelf list could not be written.");
+    writer_->submit([snapshot = items_, path = storePath_, state = fileState_] {
+        if (const auto bytes = ShelfItem::encodeList(snapshot))
+            ListFile::write(path, *bytes, *state);
     });
 }
 

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QImage>
+#include "Services/ListFile.h"
+
 #include <QObject>
 #include <QSet>
 #include <QUrl>
@@ -78,6 +80,7 @@ private:
     Environment env_;
     QString storePath_;
     std::shared_ptr<SerialWriter> writer_;
+    std::shared_ptr<ListFile::State> fileState_;
     QList<ShelfItem> items_;
     QHash<QUuid, QImage> thumbnails_;
     // Asked for and not answered yet, so one item never has two requests in flight.

@@ -1,14 +1,12 @@
 #include "Modules/Assets/ShelfItem.h"
 
+#include "Platform/JsonReader.h"
 #include "Platform/TypeConformance.h"
 #include "Utilities/JsonWriter.h"
 #include "Utilities/StrictUuid.h"
 
 #include <QFileInfo>
 
-#include <nlohmann/json.hpp>
-
-using nlohmann::json;
 
 bool ShelfItem::isAudio() const
 {
@@ -19,26 +17,43 @@ bool ShelfItem::isAudio() const
 
 std::optional<QList<ShelfItem>> ShelfItem::decodeList(const QByteArray& bytes)
 {
-    const json j = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!j.is_array())
+    // A strict reader with a nesting cap: a hostile file cannot recurse the program off its stack.
+    JsonReader r(bytes);
+    if (!r.enterArray())
         return std::nullopt;
     QList<ShelfItem> items;
-    items.reserve(static_cast<qsizetype>(j.size()));
-    for (const json& e : j) {
-        if (!e.is_object())
+    while (r.nextElement()) {
+        if (!r.enterObject())
             return std::nullopt;
-        const auto id = e.find("id");
-        const auto path = e.find("path");
-        const auto added = e.find("addedAt");
-        if (id == e.end() || !id->is_string() || path == e.end() || !path->is_string() || added == e.end() ||
-            !added->is_number())
+        std::optional<QUuid> id;
+        std::optional<QString> path;
+        std::optional<double> added;
+        QByteArray key;
+        while (r.nextMember(&key)) {
+            if (key == "id") {
+                QString text;
+                if (!r.readString(&text) || !(id = StrictUuid::parse(text)))
+                    return std::nullopt;
+            } else if (key == "path") {
+                QString text;
+                if (!r.readString(&text))
+                    return std::nullopt;
+                path = std::move(text);
+            } else if (key == "addedAt") {
+                JsonReader::Number n;
+                if (!r.readNumber(&n))
+                    return std::nullopt;
+                added = n.real;
+            } else if (!r.skipValue()) {
+                return std::nullopt;
+            }
+        }
+        if (r.failed() || !id || !path || !added)
             return std::nullopt;
-        const auto uuid = StrictUuid::parse(QString::fromStdString(id->get_ref<const std::string&>()));
-        if (!uuid)
-            return std::nullopt;
-        items.append(ShelfItem{*uuid, QString::fromStdString(path->get_ref<const std::string&>()),
-                               added->get<double>()});
+        items.append(ShelfItem{*id, std::move(*path), *added});
     }
+    if (!r.finish())
+        return std::nullopt;
     return items;
 }
 

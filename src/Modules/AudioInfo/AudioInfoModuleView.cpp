@@ -12,12 +12,17 @@
 #include "Platform/Symbols.h"
 #include "Services/AudioPreviewService.h"
 #include "Services/FileChooser.h"
+#include "Services/SettingsStore.h"
 #include "Utilities/FileSize.h"
 
+#include <QChildEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -25,6 +30,40 @@ RecentFilesStrip::Options recentsOptions()
 {
     return {QStringLiteral("waveform"), false, true};
 }
+
+// The tempo cell: its row across the whole column, and the ×2 button just after the label. Beside the
+// value, as a stack of its own, the button would leave the one-line row too little room for a tempo
+// such as "≈ 128.4 BPM" in the large mono face.
+class TempoHost final : public QWidget {
+public:
+    TempoHost()
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    QPointer<QWidget> button;
+
+    void place()
+    {
+        if (!button)
+            return;
+        const QSize s = button->sizeHint();
+        const double label = QFontMetricsF(Theme::Font::caption()).horizontalAdvance(QStringLiteral("Tempo"));
+        button->setGeometry(int(std::ceil(label)) + 6, (height() - s.height()) / 2, s.width(), s.height());
+        button->raise();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    void childEvent(QChildEvent* event) override
+    {
+        QWidget::childEvent(event);
+        if (event->type() == QEvent::ChildPolished)
+            place();
+    }
+};
 
 } // namespace
 
@@ -147,12 +186,10 @@ QWidget* AudioInfoModuleView::makeCard()
     }
     auto* card = new InspectorCard(tile);
 
-    tempo_ = new QWidget;
-    tempo_->setAttribute(Qt::WA_TranslucentBackground);
-    auto* tempoRow = new QHBoxLayout(tempo_);
-    tempoRow->setContentsMargins(0, 0, 0, 0);
-    tempoRow->setSpacing(6);
-    double_ = new SoftButton(SoftButtonStyle{5, QMarginsF(5, 1, 5, 1)}, ButtonLabel());
+    auto* host = new TempoHost;
+    tempo_ = host;
+    double_ = new SoftButton(SoftButtonStyle{5, QMarginsF(5, 1, 5, 1)}, ButtonLabel(), host);
+    host->button = double_.data();
     connect(double_, &QAbstractButton::clicked, this, [this] {
         Motion::withAnimation(Motion::quick(), [this] { inspector_.setBpmDoubled(!inspector_.bpmDoubled()); });
     });
@@ -172,24 +209,23 @@ void AudioInfoModuleView::updateTempo()
     auto* layout = static_cast<QHBoxLayout*>(tempo_->layout());
     // The row is made anew: its value style (emphasized or not) is fixed at creation.
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget() && item->widget() != double_) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
+        if (QWidget* w = item->widget(); w && w != double_) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
         }
         delete item;
     }
     auto* row = new MetadataRow(QStringLiteral("Tempo"), cell ? cell->value : QString(), cell && cell->emphasized);
     row->setSettings(&settings_);
     layout->addWidget(row, 1);
-    if (cell && !cell->button.isEmpty()) {
+    const bool button = cell && !cell->button.isEmpty();
+    if (button) {
         double_->setLabel(ButtonLabel::text(cell->button, Theme::Font::micro(), Palette::tone(Palette::Tone::faint)));
         double_->setToolTip(cell->help);
-        layout->addWidget(double_, 0, Qt::AlignVCenter);
-        double_->show();
-    } else {
-        double_->setParent(tempo_);
-        double_->hide();
     }
+    double_->setVisible(button);
+    static_cast<TempoHost*>(tempo_.data())->place();
 }
 
 void AudioInfoModuleView::updatePlaying()

@@ -1,7 +1,7 @@
 #include "Modules/Clipboard/ClipboardListModel.h"
 
 #include "Platform/Feedback.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 

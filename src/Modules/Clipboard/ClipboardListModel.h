@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services/ClipItem.h"
+#include "Modules/Clipboard/ClipItem.h"
 
 #include <QObject>
 

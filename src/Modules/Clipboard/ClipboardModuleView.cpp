@@ -8,7 +8,8 @@
 #include "Core/Theme.h"
 #include "Modules/Clipboard/ClipboardRow.h"
 #include "Modules/ModuleChrome.h"
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
+#include "Services/SettingsStore.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Core/AnimatedValue.h"
 #include "Platform/Appearance.h"
-#include "Services/ClipItem.h"
+#include "Modules/Clipboard/ClipItem.h"
 
 #include <QImage>
 #include <QWidget>

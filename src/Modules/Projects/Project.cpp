@@ -1,38 +1,47 @@
 #include "Modules/Projects/Project.h"
 
+#include "Platform/JsonReader.h"
 #include "Utilities/JsonWriter.h"
 #include "Utilities/StrictUuid.h"
 
-#include <nlohmann/json.hpp>
-
-using nlohmann::json;
 
 std::optional<QList<Project>> Project::decodeList(const QByteArray& bytes)
 {
-    const json j = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!j.is_array())
+    // A strict reader with a nesting cap: a hostile file cannot recurse the program off its stack.
+    JsonReader r(bytes);
+    if (!r.enterArray())
         return std::nullopt;
     QList<Project> projects;
-    projects.reserve(static_cast<qsizetype>(j.size()));
-    auto text = [](const json& object, const char* name) -> std::optional<QString> {
-        const auto it = object.find(name);
-        if (it == object.end() || !it->is_string())
+    while (r.nextElement()) {
+        if (!r.enterObject())
             return std::nullopt;
-        return QString::fromStdString(it->get_ref<const std::string&>());
-    };
-    for (const json& e : j) {
-        if (!e.is_object())
+        std::optional<QUuid> id;
+        std::optional<QString> path;
+        std::optional<QString> name;
+        QByteArray key;
+        while (r.nextMember(&key)) {
+            QString text;
+            if (key == "id") {
+                if (!r.readString(&text) || !(id = StrictUuid::parse(text)))
+                    return std::nullopt;
+            } else if (key == "path") {
+                if (!r.readString(&text))
+                    return std::nullopt;
+                path = std::move(text);
+            } else if (key == "displayName") {
+                if (!r.readString(&text))
+                    return std::nullopt;
+                name = std::move(text);
+            } else if (!r.skipValue()) {
+                return std::nullopt;
+            }
+        }
+        if (r.failed() || !id || !path || !name)
             return std::nullopt;
-        const auto id = text(e, "id");
-        auto path = text(e, "path");
-        auto name = text(e, "displayName");
-        if (!id || !path || !name)
-            return std::nullopt;
-        const auto uuid = StrictUuid::parse(*id);
-        if (!uuid)
-            return std::nullopt;
-        projects.append(Project{*uuid, std::move(*path), std::move(*name)});
+        projects.append(Project{*id, std::move(*path), std::move(*name)});
     }
+    if (!r.finish())
+        return std::nullopt;
     return projects;
 }
 

@@ -13,6 +13,7 @@
 #include "Platform/Symbols.h"
 #include "Platform/XdgPaths.h"
 #include "Services/PanelControl.h"
+#include "Services/SettingsStore.h"
 #include "Utilities/StrictUuid.h"
 
 #include <QApplication>

@@ -21,13 +21,14 @@
 Q_LOGGING_CATEGORY(lcProjects, "quillbay.projects")
 
 ProjectsService::ProjectsService(const Environment& environment, QString storePath, QObject* parent)
-    : QObject(parent), env_(environment), storePath_(std::move(storePath)), writer_(env_.background.writer(storePath_))
+    : QObject(parent), env_(environment), storePath_(std::move(storePath)), writer_(env_.background.writer(storePath_)),
+      fileState_(std::make_shared<ListFile::State>())
 {
-    if (const auto bytes = ListFile::read(storePath_)) {
+    if (const auto bytes = ListFile::read(storePath_, *fileState_)) {
         if (auto loaded = Project::decodeList(*bytes))
             projects_ = std::move(*loaded);
         else
-            qCInfo(lcProjects, "The projects list could not be read; the list starts empty.");
+            ListFile::markUnreadable(storePath_, *fileState_);
     }
 }
 
@@ -182,12 +183,9 @@ void ProjectsService::promptToAdd()
 
 void ProjectsService::save()
 {
-    writer_->submit([snapshot = projects_, path = storePath_] {
-        const auto bytes = Project::encodeList(snapshot);
-        if (!bytes)
-            return;
-        if (!ListFile::write(path, *bytes))
-            qCWarning(lcProjects, "The projects list could not be written.");
+    writer_->submit([snapshot = projects_, path = storePath_, state = fileState_] {
+        if (const auto bytes = Project::encodeList(snapshot))
+            ListFile::write(path, *bytes, *state);
     });
 }
 

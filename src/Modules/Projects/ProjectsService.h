@@ -2,6 +2,8 @@
 
 #include "Modules/Projects/Project.h"
 
+#include "Services/ListFile.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -63,5 +65,6 @@ private:
     Environment env_;
     QString storePath_;
     std::shared_ptr<SerialWriter> writer_;
+    std::shared_ptr<ListFile::State> fileState_;
     QList<Project> projects_;
 };

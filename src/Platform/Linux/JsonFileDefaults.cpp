@@ -1,17 +1,24 @@
 #include "Platform/Linux/JsonFileDefaults.h"
 
+#include "Platform/JsonReader.h"
+#include "Platform/SafeFile.h"
 #include "Platform/XdgPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
 
 using nlohmann::json;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "quillbay.settings")
 
 json toJson(const QVariant& v)
 {
@@ -20,8 +27,12 @@ json toJson(const QVariant& v)
         return v.toBool();
     case Defaults::Kind::Integer:
         return static_cast<std::int64_t>(v.toLongLong());
-    case Defaults::Kind::Real:
-        return v.toDouble();
+    case Defaults::Kind::Real: {
+        // JSON has no infinity (one read from a number too large for a double): the largest finite
+        // number keeps the file readable and the setting as large.
+        const double d = v.toDouble();
+        return std::isfinite(d) ? d : std::copysign(std::numeric_limits<double>::max(), d);
+    }
     case Defaults::Kind::String:
         return v.toString().toStdString();
     case Defaults::Kind::Bytes:
@@ -44,40 +55,25 @@ json toJson(const QVariant& v)
     }
 }
 
-QVariant fromJson(const json& j)
+// Bytes are stored as {"$data": base64}: turn such maps back into bytes, at any depth.
+QVariant restoreBytes(QVariant v)
 {
-    switch (j.type()) {
-    case json::value_t::boolean:
-        return j.get<bool>();
-    case json::value_t::number_integer:
-        return QVariant::fromValue<qlonglong>(j.get<std::int64_t>());
-    case json::value_t::number_unsigned: {
-        const auto u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<qlonglong>::max()))
-            return static_cast<double>(u);
-        return QVariant::fromValue<qlonglong>(static_cast<qlonglong>(u));
-    }
-    case json::value_t::number_float:
-        return j.get<double>();
-    case json::value_t::string:
-        return QString::fromStdString(j.get<std::string>());
-    case json::value_t::array: {
-        QVariantList list;
-        for (const auto& e : j)
-            list.append(fromJson(e));
+    if (v.typeId() == QMetaType::QVariantList) {
+        QVariantList list = v.toList();
+        for (QVariant& e : list)
+            e = restoreBytes(std::move(e));
         return list;
     }
-    case json::value_t::object: {
-        if (j.size() == 1 && j.contains("$data") && j["$data"].is_string())
-            return QByteArray::fromBase64(QByteArray::fromStdString(j["$data"].get<std::string>()));
-        QVariantMap m;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            m.insert(QString::fromStdString(it.key()), fromJson(it.value()));
-        return m;
+    if (v.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = v.toMap();
+        if (map.size() == 1 && map.contains(QStringLiteral("$data"))
+            && map.first().typeId() == QMetaType::QString)
+            return QByteArray::fromBase64(map.first().toString().toLatin1());
+        for (QVariant& e : map)
+            e = restoreBytes(std::move(e));
+        return map;
     }
-    default:
-        return {};
-    }
+    return v;
 }
 
 } // namespace
@@ -121,35 +117,80 @@ QByteArray JsonFileDefaults::encode(const QMap<QString, QVariant>& values)
     return QByteArray::fromStdString(o.dump(2));
 }
 
-QMap<QString, QVariant> JsonFileDefaults::decode(const QByteArray& text)
+JsonFileDefaults::Decoded JsonFileDefaults::decodeText(const QByteArray& text)
 {
-    QMap<QString, QVariant> out;
-    const json j = json::parse(text.toStdString(), nullptr, false);
-    if (!j.is_object())
-        return out;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        QVariant v = fromJson(it.value());
-        if (v.isValid())
-            out.insert(QString::fromStdString(it.key()), v);
+    Decoded out;
+    JsonReader reader(text);
+    QByteArray key;
+    if (reader.enterObject()) {
+        while (reader.nextMember(&key)) {
+            const JsonReader::Mark before = reader.mark();
+            QVariant v = reader.readVariant();
+            if (reader.failed() && reader.failedOnDepth()) {
+                // Too deep to be a preference: that value alone reads as absent.
+                reader.rewind(before);
+                reader.skipValue();
+                out.whole = false;
+                continue;
+            }
+            if (v.isValid())
+                out.values.insert(QString::fromUtf8(key), restoreBytes(std::move(v)));
+        }
     }
+    if (!reader.finish())
+        return {{}, false};
     return out;
 }
 
 void JsonFileDefaults::load()
 {
-    QFile f(path_);
-    if (f.open(QIODevice::ReadOnly))
-        values_ = decode(f.readAll());
+    const SafeFile::Read read = SafeFile::readRegularFile(path_, kMaxFileSize);
+    if (read.status == SafeFile::Read::Status::missing)
+        return;
+    if (!read.ok()) {
+        keepAsideBeforeSave_ = true;
+        qCWarning(lcSettings, "The preferences file %s is unreadable (%s): using the defaults; it is kept as %s "
+                              "when a preference changes.",
+                  qUtf8Printable(path_), qUtf8Printable(read.reason),
+                  qUtf8Printable(SafeFile::unreadableCopyPath(path_)));
+        return;
+    }
+    Decoded decoded = decodeText(read.bytes);
+    values_ = std::move(decoded.values);
+    if (!decoded.whole) {
+        keepAsideBeforeSave_ = true;
+        qCWarning(lcSettings, "The preferences file %s could not be read %s: it is kept as %s when a preference "
+                              "changes.",
+                  qUtf8Printable(path_), values_.isEmpty() ? "at all" : "whole",
+                  qUtf8Printable(SafeFile::unreadableCopyPath(path_)));
+    }
 }
 
-void JsonFileDefaults::save() const
+void JsonFileDefaults::save()
 {
     const QString dir = QFileInfo(path_).absolutePath();
     XdgPaths::ensurePrivateDirectory(dir);
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
+    if (keepAsideBeforeSave_) {
+        QString error;
+        if (SafeFile::keepUnreadableAside(path_, &error)) {
+            keepAsideBeforeSave_ = false;
+            qCInfo(lcSettings, "Kept the unreadable preferences file as %s.",
+                   qUtf8Printable(SafeFile::unreadableCopyPath(path_)));
+        } else {
+            // Not replaced either: a save over it would lose what could not be read.
+            if (!std::exchange(saveFailing_, true))
+                qCWarning(lcSettings, "Could not keep the unreadable preferences file aside (%s); not saving.",
+                          qUtf8Printable(error));
+            return;
+        }
+    }
+    QString error;
+    if (!SafeFile::writeAtomically(path_, encode(values_), &error)) {
+        if (!std::exchange(saveFailing_, true))
+            qCWarning(lcSettings, "Could not save the preferences to %s: %s", qUtf8Printable(path_),
+                      qUtf8Printable(error));
         return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(encode(values_));
-    f.commit();
+    }
+    if (std::exchange(saveFailing_, false))
+        qCInfo(lcSettings, "Saved the preferences to %s again.", qUtf8Printable(path_));
 }

@@ -6,7 +6,10 @@
 
 // Preferences in one JSON file ($XDG_CONFIG_HOME/Quillbay/defaults.json). Whole and real numbers stay
 // apart (60 and 60.0 are different kinds), bytes are {"$data": base64}. The file is rewritten
-// atomically with mode 0600 on every change; an unreadable file reads as empty.
+// atomically with mode 0600 on every change. An unreadable file (not a regular file, over 16 MiB, not
+// a JSON object) reads as empty; a value nested too deep reads as absent; a number outside the double
+// range reads as ±infinity. A file that was not read whole is kept as "defaults.json.unreadable" before
+// the first write replaces it.
 class JsonFileDefaults final : public Defaults {
 public:
     explicit JsonFileDefaults(QString path);
@@ -18,14 +21,23 @@ public:
     QString path() const { return path_; }
     static QString defaultPath();
 
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
     // The JSON text of a value map, and back; exposed for the round-trip test.
+    struct Decoded {
+        QMap<QString, QVariant> values;
+        bool whole = true; // false: the text, or some value in it, could not be read
+    };
     static QByteArray encode(const QMap<QString, QVariant>& values);
-    static QMap<QString, QVariant> decode(const QByteArray& json);
+    static Decoded decodeText(const QByteArray& json);
+    static QMap<QString, QVariant> decode(const QByteArray& json) { return decodeText(json).values; }
 
 private:
     void load();
-    void save() const;
+    void save();
 
     QString path_;
     QMap<QString, QVariant> values_;
+    bool keepAsideBeforeSave_ = false; // the file on disk was not read whole
+    bool saveFailing_ = false;         // logged once until a save succeeds
 };

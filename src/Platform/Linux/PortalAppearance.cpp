@@ -34,6 +34,9 @@ PortalAppearance::PortalAppearance(QDBusConnection bus, QObject* parent) : Appea
 
     if (!bus_.isConnected())
         return;
+    // The slot's argument types are looked up by name: unregistered, the connection fails silently
+    // and the scheme would never follow the desktop.
+    qRegisterMetaType<QDBusVariant>();
     bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 

@@ -26,6 +26,8 @@ protected:
     {
         if (done_)
             return 0;
+        if (maxSize <= 0)
+            return 0;
         const qint64 n = source_->read(data, maxSize);
         if (n > 0)
             return n;
@@ -76,12 +78,14 @@ AudioOutput::Result QtAudioOutput::play(const QString& path, std::function<void(
     }
 
     auto feed = std::make_unique<Feed>(std::move(source));
-    feed->open(QIODevice::ReadOnly);
+    feed->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     auto sink = std::make_unique<QAudioSink>(device, format);
     connect(sink.get(), &QAudioSink::stateChanged, this, [this, generation] { sinkStateChanged(generation); });
     feed_ = std::move(feed);
     sink_ = std::move(sink);
     ended_ = std::move(ended);
+    // A short buffer: the preview starts and stops within a tenth of a second of the click.
+    sink_->setBufferSize(qsizetype(format.bytesForDuration(100'000)));
     sink_->start(feed_.get());
     if (sink_->error() != QAudio::NoError || sink_->state() == QAudio::StoppedState) {
         qCInfo(lcAudioOutput) << "cannot play" << name << "- the sound output refused it:" << int(sink_->error());
@@ -134,6 +138,8 @@ void QtAudioOutput::release()
 {
     if (sink_) {
         sink_->disconnect(this);
+        // Dropped, not played out: stop means silence now.
+        sink_->reset();
         sink_->stop();
     }
     sink_.reset();

@@ -81,6 +81,7 @@ void QtNetwork::get(const Request& request, Completion done)
         TaskHandle deadline;
         bool timedOut = false;
         bool requestSent = false;
+        bool tooLarge = false;
     };
     auto transfer = std::make_shared<Transfer>();
     QNetworkReply* reply = manager_.get(req);
@@ -91,9 +92,29 @@ void QtNetwork::get(const Request& request, Completion done)
             guard->abort();
     });
     QObject::connect(reply, &QNetworkReply::requestSent, reply, [transfer] { transfer->requestSent = true; });
+    if (const qint64 cap = request.maxBodyBytes; cap > 0) {
+        auto overCap = [guard, transfer](qint64 bytes) {
+            if (bytes <= 0 || transfer->tooLarge || !guard)
+                return;
+            transfer->tooLarge = true;
+            guard->abort();
+        };
+        // A declared length over the cap ends it before the body; a body without one, as it grows.
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, overCap] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > cap)
+                overCap(length.toLongLong());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [cap, overCap](qint64 received, qint64) {
+            if (received > cap)
+                overCap(received);
+        });
+    }
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, done = std::move(done)] {
         transfer->deadline.cancel();
         reply->deleteLater();
+        if (transfer->tooLarge)
+            return done(Response::tooLarge());
         done(transfer->timedOut ? Response::failure(deadlineMessage())
                                 : responseOf(*reply, transfer->requestSent));
     });

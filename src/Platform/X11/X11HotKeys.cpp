@@ -462,6 +462,7 @@ void X11HotKeys::reload()
         if (!suspended_ && !r.grabbed && key)
             r.grabbed = grab(key, r.modifiers);
     }
-    down_.clear();
+    // Held keys stay held across a keymap change (their release still comes): forgetting them would
+    // fire a held combination again on its next auto-repeat.
     Q_EMIT layoutChanged();
 }

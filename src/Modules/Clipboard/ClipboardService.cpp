@@ -1,4 +1,4 @@
-#include "Services/ClipboardService.h"
+#include "Modules/Clipboard/ClipboardService.h"
 
 #include "Platform/ActiveApplication.h"
 #include "Platform/Background.h"
@@ -6,29 +6,85 @@
 #include "Platform/XdgPaths.h"
 #include "Services/AppPaths.h"
 #include "Services/SettingsStore.h"
+#include "Platform/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+// A load on a worker: its result, handed over once.
+struct ClipboardService::Loaded {
+    SafeFile::Read::Status status = SafeFile::Read::Status::missing;
+    QString reason;
+    std::optional<QList<ClipItem>> items;
+    ClipImageText images;
+};
+
+struct ClipboardService::Load {
+    std::atomic<bool> claimed{false};
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    Loaded result;
+};
+
+// What the save jobs know of the file between two saves.
+struct HistoryFileState {
+    bool keepAsideBeforeSave = false; // the file on disk could not be read
+    bool failing = false;             // a failed save was logged; the next success is too
+    ClipImageText images;
+};
+
 namespace {
 
+Q_LOGGING_CATEGORY(lcHistory, "quillbay.clipboard")
+
 // Runs on the writer's thread: touches nothing but its arguments.
-void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot)
+void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot, HistoryFileState& state)
 {
     // The history holds whatever the user copied: a private folder and a file only the user can read.
     // The folder is the file's own, which for the shared history is the support folder.
     XdgPaths::ensurePrivateDirectory(QFileInfo(path).absolutePath());
+    if (state.keepAsideBeforeSave) {
+        QString error;
+        if (!SafeFile::keepUnreadableAside(path, &error)) {
+            // Replacing it now would lose it: this save waits for the next one.
+            if (!std::exchange(state.failing, true))
+                qCWarning(lcHistory, "Could not keep the unreadable clipboard history aside (%s); not saving.",
+                          qUtf8Printable(error));
+            return;
+        }
+        state.keepAsideBeforeSave = false;
+        qCWarning(lcHistory, "Kept the unreadable clipboard history as %s.",
+                  qUtf8Printable(SafeFile::unreadableCopyPath(path)));
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!ClipItem::writeHistory(file, snapshot)) {
-        file.cancelWriting();
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ok = ClipItem::writeHistory(file, snapshot, &state.images);
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
+    }
+    if (!ok) {
+        // Once until a save succeeds: a full disk fails every save after a copy.
+        if (!std::exchange(state.failing, true))
+            qCWarning(lcHistory, "Could not save the clipboard history to %s: %s; the previous file stays.",
+                      qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return;
     }
-    file.commit();
+    if (std::exchange(state.failing, false))
+        qCInfo(lcHistory, "Saved the clipboard history to %s again.", qUtf8Printable(path));
 }
 
 bool sameContent(const ClipItem& a, const ClipItem& b)
@@ -72,13 +128,85 @@ ClipboardService::ClipboardService(SettingsStore& settings, Pasteboard& pasteboa
       clock_(clock),
       writer_(background.writer(historyPath)),
       historyPath_(std::move(historyPath)),
+      file_(std::make_shared<HistoryFileState>()),
       lastChangeCount_(pasteboard.changeCount())
 {
-    QFile file(historyPath_);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (auto loaded = ClipItem::decodeHistory(file.readAll()))
-            items_ = std::move(*loaded);
+    QFileInfo info(historyPath_);
+    if (!info.isFile() || info.size() < kBackgroundLoadSize) {
+        adopt(loadFile(historyPath_));
+        return;
     }
+    // Whoever claims the load first does it: the worker, or this thread when it cannot wait.
+    load_ = std::make_shared<Load>();
+    QPointer<ClipboardService> self(this); // copied on the worker, read only on the main thread
+    background.run(Background::Priority::UserInitiated, [load = load_, path = historyPath_, self] {
+        if (load->claimed.exchange(true))
+            return;
+        Loaded loaded = loadFile(path);
+        {
+            std::lock_guard lock(load->mutex);
+            load->result = std::move(loaded);
+            load->done = true;
+        }
+        load->ready.notify_all();
+        // The service may be gone by now: the application receives the call, which then asks.
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            Background::deliver(app, [self, load] {
+                if (self && self->load_ == load)
+                    self->finishLoad();
+            });
+        }
+    });
+}
+
+ClipboardService::Loaded ClipboardService::loadFile(const QString& path)
+{
+    Loaded out;
+    SafeFile::Read read = SafeFile::readRegularFile(path, kHistoryFileLimit);
+    out.status = read.status;
+    out.reason = read.reason;
+    if (read.ok()) {
+        out.items = ClipItem::decodeHistory(read.bytes, &out.images);
+        if (!out.items) {
+            out.reason = QStringLiteral("not a history");
+            out.images = ClipImageText();
+        }
+    }
+    return out;
+}
+
+void ClipboardService::adopt(Loaded loaded)
+{
+    if (loaded.status == SafeFile::Read::Status::missing)
+        return;
+    if (loaded.items) {
+        file_->images = std::move(loaded.images);
+        setItems(std::move(*loaded.items));
+        return;
+    }
+    file_->keepAsideBeforeSave = true;
+    qCWarning(lcHistory, "The clipboard history %s is unreadable (%s): starting empty; it is kept as %s by "
+                         "the next save.",
+              qUtf8Printable(historyPath_), qUtf8Printable(loaded.reason),
+              qUtf8Printable(SafeFile::unreadableCopyPath(historyPath_)));
+}
+
+void ClipboardService::finishLoad()
+{
+    if (!load_)
+        return;
+    const std::shared_ptr<Load> load = std::exchange(load_, nullptr);
+    Loaded loaded;
+    if (!load->claimed.exchange(true)) {
+        loaded = loadFile(historyPath_); // the worker has not begun: done here
+    } else {
+        std::unique_lock lock(load->mutex);
+        load->ready.wait(lock, [&] { return load->done; });
+        loaded = std::move(load->result);
+    }
+    adopt(std::move(loaded));
+    if (std::exchange(startWhenLoaded_, false))
+        start();
 }
 
 ClipboardService& ClipboardService::shared()
@@ -104,6 +232,10 @@ void ClipboardService::setItems(QList<ClipItem> items)
 
 void ClipboardService::start()
 {
+    if (load_) {
+        startWhenLoaded_ = true;
+        return;
+    }
     if (timer_)
         return;
     lastChangeCount_ = pasteboard_.changeCount();
@@ -112,6 +244,7 @@ void ClipboardService::start()
 
 void ClipboardService::stop()
 {
+    startWhenLoaded_ = false;
     timer_.cancel();
     cancelRead();
 }
@@ -240,11 +373,13 @@ QList<ClipItem> ClipboardService::trimmed(QList<ClipItem> items) const
 void ClipboardService::save()
 {
     // The list shares its entries and their bytes with the snapshot; nothing is copied here.
-    writer_->submit([snapshot = items_, path = historyPath_] { writeHistoryFile(path, snapshot); });
+    writer_->submit(
+        [snapshot = items_, path = historyPath_, state = file_] { writeHistoryFile(path, snapshot, *state); });
 }
 
 void ClipboardService::clear(bool includingPinned)
 {
+    finishLoad();
     QList<ClipItem> list = items_;
     if (includingPinned)
         list.clear();
@@ -256,6 +391,7 @@ void ClipboardService::clear(bool includingPinned)
 
 void ClipboardService::togglePin(const ClipItem& item)
 {
+    finishLoad();
     QList<ClipItem> list = items_;
     const auto it = std::find_if(list.begin(), list.end(), [&](const ClipItem& e) { return e.id == item.id; });
     if (it == list.end())
@@ -267,6 +403,7 @@ void ClipboardService::togglePin(const ClipItem& item)
 
 void ClipboardService::deleteItem(const ClipItem& item)
 {
+    finishLoad();
     QList<ClipItem> list = items_;
     list.removeIf([&](const ClipItem& e) { return e.id == item.id; });
     setItems(std::move(list));
@@ -298,5 +435,6 @@ void ClipboardService::copy(const ClipItem& item)
 
 void ClipboardService::flushPendingWrites()
 {
+    finishLoad();
     writer_->flush();
 }

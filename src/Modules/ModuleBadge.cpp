@@ -1,4 +1,4 @@
-#include "Notch/ModuleBadge.h"
+#include "Modules/ModuleBadge.h"
 
 QString ModuleBadge::countText(int n)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Modules/VarekModule.h"
-#include "Notch/ModuleBadge.h"
-#include "Notch/ModuleTile.h"
+#include "Modules/ModuleBadge.h"
+#include "Modules/ModuleTile.h"
 
 #include <QWidget>
 
@@ -39,18 +39,9 @@ public:
     // The store whose panel theme colours the tiles; SettingsStore::shared() unless set.
     void setSettings(SettingsStore* settings);
 
-    // The badges that follow the services behind them: a count of the staged files on the assets
-    // tile and the newest sampled colour on the color tile, once those services exist.
+    // The badge each tool's descriptor gives, read from the program's module context; a strip that
+    // shows them repaints when a descriptor says its badge changed.
     static std::optional<ModuleBadge> liveBadge(VarekModule module);
-
-    // Where the live badges come from: App/ fills it as the services behind them join the program;
-    // empty (no badges) in tests that do not fill it.
-    struct LiveBadgeSource {
-        std::function<std::optional<ModuleBadge>(VarekModule)> badge;
-        // Calls `changed` whenever a badge may have changed, until `context` is gone.
-        std::function<void(QObject* context, std::function<void()> changed)> watch;
-    };
-    static LiveBadgeSource& liveBadgeSource();
 
     static QSizeF rowSize(int count, double openness);
     // The row's rect inside the contents rect, and each tile's column in it.
@@ -80,6 +71,7 @@ protected:
 private:
     SettingsStore& settings() const;
     void hoverAt(std::optional<QPointF> pos);
+    void watchLiveBadges();
     void applyActive();
 
     VarekModuleList modules_;
@@ -88,6 +80,7 @@ private:
     double peekOpacity_ = 0.42;
     std::optional<VarekModule> active_;
     BadgeProvider badge_;
+    bool liveBadges_ = true;
     bool watchingBadges_ = false;
     SettingsStore* settings_ = nullptr;
     mutable bool watching_ = false;

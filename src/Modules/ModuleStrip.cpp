@@ -1,6 +1,8 @@
-#include "Notch/ModuleStrip.h"
+#include "Modules/ModuleStrip.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Services/SettingsStore.h"
 
 #include <QHelpEvent>
@@ -19,16 +21,20 @@ ModuleStrip::ModuleStrip(QWidget* parent) : QWidget(parent), badge_(&ModuleStrip
 
 ModuleStrip::~ModuleStrip() = default;
 
-ModuleStrip::LiveBadgeSource& ModuleStrip::liveBadgeSource()
-{
-    static LiveBadgeSource source;
-    return source;
-}
-
 std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule module)
 {
-    const LiveBadgeSource& source = liveBadgeSource();
-    return source.badge ? source.badge(module) : std::nullopt;
+    const ModuleDescriptor& d = ModuleDescriptor::of(module);
+    return d.badge ? d.badge(ModuleContext::shared()) : std::nullopt;
+}
+
+void ModuleStrip::watchLiveBadges()
+{
+    if (watchingBadges_)
+        return;
+    watchingBadges_ = true;
+    for (const ModuleDescriptor* d : ModuleDescriptor::all())
+        if (d->watchBadge)
+            d->watchBadge(ModuleContext::shared(), this, [this] { update(); });
 }
 
 void ModuleStrip::setModules(const VarekModuleList& modules)
@@ -87,6 +93,7 @@ void ModuleStrip::applyActive()
 
 void ModuleStrip::setBadgeProvider(BadgeProvider provider)
 {
+    liveBadges_ = !provider;
     badge_ = provider ? std::move(provider) : BadgeProvider(&ModuleStrip::liveBadge);
     update();
 }
@@ -180,11 +187,9 @@ bool ModuleStrip::event(QEvent* event)
 
 void ModuleStrip::paintEvent(QPaintEvent*)
 {
-    // Reading a badge may create the service behind it; from then on its changes repaint the strip.
-    if (!watchingBadges_ && liveBadgeSource().watch) {
-        watchingBadges_ = true;
-        liveBadgeSource().watch(this, [this] { update(); });
-    }
+    // The services behind the badges exist once something reads them: the first picture does.
+    if (liveBadges_ && tileCount() > 0)
+        watchLiveBadges();
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
     for (int i = 0; i < tileCount(); ++i) {

@@ -1,4 +1,4 @@
-#include "Notch/ModuleTile.h"
+#include "Modules/ModuleTile.h"
 
 #include "Core/Blur.h"
 #include "Core/Gradient.h"

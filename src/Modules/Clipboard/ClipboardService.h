@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Clock.h"
-#include "Services/ClipItem.h"
+#include "Modules/Clipboard/ClipItem.h"
 
 #include <QObject>
 
@@ -13,6 +13,7 @@ class Pasteboard;
 class PasteboardReader;
 class SerialWriter;
 class SettingsStore;
+struct HistoryFileState;
 
 // The clipboard history: polls the pasteboard's change count twice a second while started, has each
 // new copy read (off the main thread, where the backend allows) and turns it into an entry (newest
@@ -28,9 +29,16 @@ public:
     // The largest image, in bytes, that is kept whole in the history.
     static constexpr qsizetype kImageLimit = 16 * 1024 * 1024;
     static constexpr double kPollInterval = 0.5;
+    // A larger history file is not read (and is kept aside like any other unreadable one).
+    static constexpr qint64 kHistoryFileLimit = qint64(2) * 1024 * 1024 * 1024;
+    // A history file this large (images, most often) is read and decoded on a worker.
+    static constexpr qint64 kBackgroundLoadSize = 8 * 1024 * 1024;
 
-    // Loads the history from `historyPath`; a missing or unreadable file gives an empty history and
-    // is left as it is until the next save.
+    // Loads the history from `historyPath`; a missing or unreadable file gives an empty history. An
+    // unreadable one is kept as "<name>.unreadable" (0600, the newest only) by the save that replaces it.
+    // A large file is loaded on a worker: until it is in, the list is empty, start() waits for it, and
+    // clear, pin, delete and flushPendingWrites() finish the load first (on this thread when the worker
+    // has not begun).
     ClipboardService(SettingsStore& settings, Pasteboard& pasteboard, ActiveApplication& activeApplication,
                      Clock& clock, Background& background, QString historyPath, QObject* parent = nullptr);
 
@@ -40,6 +48,7 @@ public:
 
     const QList<ClipItem>& items() const { return items_; }
     bool isPolling() const { return timer_.isActive(); }
+    bool isLoading() const { return load_ != nullptr; }
     // A change was seen and its contents are being read (off the main thread).
     bool isReading() const { return reading_; }
     QString historyPath() const { return historyPath_; }
@@ -62,6 +71,12 @@ Q_SIGNALS:
     void itemsChanged();
 
 private:
+    struct Load;
+    struct Loaded;
+    static Loaded loadFile(const QString& path);
+    void adopt(Loaded loaded);
+    void finishLoad();
+
     void setItems(QList<ClipItem> items);
     void poll();
     void cancelRead();
@@ -79,10 +94,14 @@ private:
     Clock& clock_;
     std::shared_ptr<SerialWriter> writer_;
     const QString historyPath_;
+    // The writer's own: touched only by save jobs, one at a time.
+    std::shared_ptr<HistoryFileState> file_;
 
     QList<ClipItem> items_;
     TaskHandle timer_;
     qint64 lastChangeCount_ = 0;
     bool reading_ = false;
     quint64 readGeneration_ = 0;
+    std::shared_ptr<Load> load_; // set while a worker loads the file
+    bool startWhenLoaded_ = false;
 };

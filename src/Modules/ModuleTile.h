@@ -3,7 +3,7 @@
 #include "Core/AnimatedValue.h"
 #include "Core/NotchTheme.h"
 #include "Modules/VarekModule.h"
-#include "Notch/ModuleBadge.h"
+#include "Modules/ModuleBadge.h"
 #include "Platform/Appearance.h"
 
 #include <QFont>

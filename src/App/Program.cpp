@@ -1,0 +1,46 @@
+#include "App/Program.h"
+
+#include "App/AppDelegate.h"
+#include "App/PlatformSetup.h"
+#include "App/SingleInstance.h"
+#include "App/TerminationSignals.h"
+#include "Core/Brand.h"
+#include "Platform/Application.h"
+
+#include <QApplication>
+
+int runProgram(int argc, char** argv)
+{
+    // On a Wayland session the program runs through XWayland: its global behaviour needs X11.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!PlatformSetup::displayReachable()) {
+        qWarning("Quillbay needs an X11 display.");
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillbay"));
+    QApplication::setApplicationVersion(QStringLiteral(QUILLBAY_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("quillbay"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(Brand::applicationIcon());
+
+    // Two instances would write the same files: the second one leaves at once.
+    SingleInstance instance;
+    if (!instance.acquire())
+        return 0;
+
+    if (!PlatformSetup::available()) {
+        qWarning("Quillbay needs an X11 display.");
+        return 1;
+    }
+    PlatformSetup platform;
+    TerminationSignals signals([] { Application::shared().terminate(); });
+
+    AppDelegate delegate(PlatformSetup::liveSteps());
+    QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
+    const int rc = QApplication::exec();
+    delegate.applicationWillTerminate();
+    return rc;
+}

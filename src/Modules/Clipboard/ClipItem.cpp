@@ -1,0 +1,464 @@
+#include "Modules/Clipboard/ClipItem.h"
+
+#include "Platform/JsonReader.h"
+#include "Utilities/ReferenceDate.h"
+#include "Utilities/StrictUuid.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QTextBoundaryFinder>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+qsizetype graphemeCount(const QString& s)
+{
+    if (s.isEmpty())
+        return 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    qsizetype n = 0;
+    while (finder.toNextBoundary() != -1)
+        ++n;
+    return n;
+}
+
+// The last component of a path, trailing slashes aside ("/a/b/" → "b", "/" → "/").
+QString lastComponent(const QString& path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path.at(end - 1) == u'/')
+        --end;
+    const QString trimmed = path.left(end);
+    if (trimmed == QLatin1String("/"))
+        return trimmed;
+    return trimmed.mid(trimmed.lastIndexOf(u'/') + 1);
+}
+
+// The text after the last dot of a name; none for a name without one or that only starts with one.
+QString pathExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1)
+        return {};
+    return name.mid(dot + 1);
+}
+
+bool sameBytes(const std::optional<QByteArray>& a, const std::optional<QByteArray>& b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    if (!a)
+        return true;
+    if (a->size() == b->size() && a->constData() == b->constData())
+        return true;
+    return *a == *b;
+}
+
+// Standard Base64 with padding, decoded in one pass: the form the writer makes. Anything else (no
+// padding, for one) is left to Qt's slower decoder.
+bool decodeCanonicalBase64(QByteArrayView in, QByteArray* out)
+{
+    static const auto table = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+        return t;
+    }();
+    const qsizetype n = in.size();
+    if (n % 4 != 0)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    const int pad = n == 0 ? 0 : (p[n - 1] == '=') + (p[n - 1] == '=' && p[n - 2] == '=');
+    out->resize(n / 4 * 3 - pad);
+    auto* o = reinterpret_cast<unsigned char*>(out->data());
+    const qsizetype full = pad ? n - 4 : n;
+    for (qsizetype i = 0; i < full; i += 4) {
+        const int a = table[p[i]], b = table[p[i + 1]], c = table[p[i + 2]], d = table[p[i + 3]];
+        if ((a | b | c | d) < 0)
+            return false;
+        const unsigned v = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
+        *o++ = static_cast<unsigned char>(v >> 16);
+        *o++ = static_cast<unsigned char>(v >> 8);
+        *o++ = static_cast<unsigned char>(v);
+    }
+    if (pad) {
+        const qsizetype i = n - 4;
+        const int a = table[p[i]], b = table[p[i + 1]], c = pad == 2 ? 0 : table[p[i + 2]];
+        if ((a | b | c) < 0)
+            return false;
+        const unsigned v = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6);
+        *o++ = static_cast<unsigned char>(v >> 16);
+        if (pad == 1)
+            *o++ = static_cast<unsigned char>(v >> 8);
+    }
+    return true;
+}
+
+// Image text at least this long, read in place from the file, is decoded after the whole file was
+// read, on several threads at once.
+constexpr qsizetype kDeferredImageText = 64 * 1024;
+
+bool viewsInto(QByteArrayView view, const QByteArray& file)
+{
+    return view.data() >= file.constData() && view.data() + view.size() <= file.constData() + file.size();
+}
+
+// Decodes `text` as Base64; `canonical` tells whether it is in the writer's own form.
+std::optional<QByteArray> decodeImageText(QByteArrayView text, bool* canonical)
+{
+    QByteArray image;
+    *canonical = decodeCanonicalBase64(text, &image);
+    if (*canonical)
+        return image;
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), text.size()),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
+// An optional string member: null is none.
+bool readOptionalString(JsonReader& r, std::optional<QString>* out)
+{
+    if (r.peek() == JsonReader::Type::null) {
+        out->reset();
+        return r.readNull();
+    }
+    QString s;
+    if (!r.readString(&s))
+        return false;
+    *out = std::move(s);
+    return true;
+}
+
+bool readPaths(JsonReader& r, std::optional<QStringList>* out)
+{
+    if (r.peek() == JsonReader::Type::null) {
+        out->reset();
+        return r.readNull();
+    }
+    QStringList paths;
+    bool ok = r.enterArray();
+    while (ok && r.nextElement()) {
+        QString p;
+        ok = r.readString(&p);
+        paths.append(std::move(p));
+    }
+    *out = std::move(paths);
+    return ok && !r.failed();
+}
+
+// "imageData": decoded at once when short; a long text read in place is left in `deferred`. `kept` is
+// the file's own text of a decoded image, when worth remembering.
+bool readImageData(JsonReader& r, const QByteArray& file, std::optional<QByteArray>* out,
+                   std::optional<QByteArrayView>* kept, std::optional<QByteArrayView>* deferred)
+{
+    kept->reset();
+    deferred->reset();
+    if (r.peek() == JsonReader::Type::null) {
+        out->reset();
+        return r.readNull();
+    }
+    QByteArrayView bytes;
+    QByteArray storage;
+    if (!r.readStringBytes(&bytes, &storage))
+        return false;
+    if (bytes.size() >= kDeferredImageText && viewsInto(bytes, file)) {
+        *out = QByteArray();
+        *deferred = bytes;
+        return true;
+    }
+    bool canonical = false;
+    auto image = decodeImageText(bytes, &canonical);
+    if (!image)
+        return false;
+    *out = std::move(*image);
+    // Only text exactly as the writer would make it is worth keeping.
+    if (canonical && viewsInto(bytes, file))
+        *kept = bytes;
+    return true;
+}
+
+// One entry object; the reader stands on it. Members may come in any order, unknown ones are skipped,
+// a repeated one counts as its last. A long image text is left in `deferred` for the caller to decode.
+std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipImageText* images,
+                                    std::optional<QByteArrayView>* deferred)
+{
+    if (!r.enterObject())
+        return std::nullopt;
+    ClipItem item;
+    bool hasId = false, hasKind = false, hasDate = false, hasPinned = false;
+    QByteArray key;
+    std::optional<QByteArrayView> imageText; // the Base64 as it stands in the file
+
+    while (r.nextMember(&key)) {
+        bool ok = true;
+        if (key == "id") {
+            QByteArrayView bytes;
+            QByteArray storage;
+            ok = r.readStringBytes(&bytes, &storage)
+                && StrictUuid::isCanonical(std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
+            if (ok)
+                item.id = QUuid::fromString(QLatin1String(bytes.data(), bytes.size()));
+            hasId = ok;
+        } else if (key == "kind") {
+            QString raw;
+            const auto k = r.readString(&raw) ? ClipItem::Kind::fromRawValue(raw) : std::nullopt;
+            ok = k.has_value();
+            if (ok)
+                item.kind = *k;
+            hasKind = ok;
+        } else if (key == "date") {
+            JsonReader::Number n;
+            ok = hasDate = r.readNumber(&n);
+            item.date = n.real;
+        } else if (key == "pinned") {
+            ok = hasPinned = r.readBool(&item.pinned);
+        } else if (key == "text") {
+            ok = readOptionalString(r, &item.text);
+        } else if (key == "imageType") {
+            ok = readOptionalString(r, &item.imageType);
+        } else if (key == "appName") {
+            ok = readOptionalString(r, &item.appName);
+        } else if (key == "paths") {
+            ok = readPaths(r, &item.paths);
+        } else if (key == "imageData") {
+            ok = readImageData(r, file, &item.imageData, &imageText, deferred);
+        } else {
+            ok = r.skipValue();
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (r.failed() || !hasId || !hasKind || !hasDate || !hasPinned)
+        return std::nullopt;
+    if (images && item.imageData && imageText)
+        images->remember(*item.imageData, *imageText, file);
+    return item;
+}
+
+json encodeEntry(const ClipItem& item)
+{
+    json o = json::object();
+    o["id"] = StrictUuid::canonical(item.id).toStdString();
+    o["kind"] = item.kind.rawValue().toStdString();
+    // JSON has no infinity (a date read as one came from a number too large for a double): the
+    // largest finite one keeps the file readable.
+    o["date"] = std::isfinite(item.date) ? item.date
+                                         : std::copysign(std::numeric_limits<double>::max(), item.date);
+    o["pinned"] = item.pinned;
+    if (item.text)
+        o["text"] = item.text->toStdString();
+    if (item.paths) {
+        json paths = json::array();
+        for (const QString& p : *item.paths)
+            paths.push_back(p.toStdString());
+        o["paths"] = std::move(paths);
+    }
+    if (item.imageType)
+        o["imageType"] = item.imageType->toStdString();
+    if (item.appName)
+        o["appName"] = item.appName->toStdString();
+    return o;
+}
+
+} // namespace
+
+QString ClipItem::title() const
+{
+    switch (kind) {
+    case Kind::text:
+    case Kind::link:
+        return text.value_or(QString()).trimmed().replace(u'\n', u' ');
+    case Kind::image:
+        return QStringLiteral("Image");
+    case Kind::files: {
+        const QStringList p = paths.value_or(QStringList());
+        if (p.size() == 1)
+            return lastComponent(p.first());
+        return QStringLiteral("%1 items").arg(p.size());
+    }
+    }
+    return {};
+}
+
+QString ClipItem::detail() const
+{
+    switch (kind) {
+    case Kind::text: {
+        const qsizetype n = graphemeCount(text.value_or(QString()));
+        return QStringLiteral("%1 character%2").arg(n).arg(n == 1 ? "" : "s");
+    }
+    case Kind::link: {
+        const QUrl url(text.value_or(QString()), QUrl::StrictMode);
+        const QString host = url.isValid() ? url.host() : QString();
+        return host.isEmpty() ? QStringLiteral("Link") : host;
+    }
+    case Kind::image: {
+        if (imageData) {
+            QByteArray bytes = *imageData;
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer);
+            const QSize size = reader.canRead() ? reader.size() : QSize();
+            if (size.isValid())
+                return QStringLiteral("%1 \u00D7 %2").arg(size.width()).arg(size.height());
+        }
+        return QStringLiteral("Image");
+    }
+    case Kind::files:
+        if (!paths || paths->isEmpty())
+            return QStringLiteral("Files");
+        return pathExtension(lastComponent(paths->first())).toUpper();
+    }
+    return {};
+}
+
+QList<QUrl> ClipItem::urls() const
+{
+    QList<QUrl> out;
+    for (const QString& p : paths.value_or(QStringList()))
+        out.append(QUrl::fromLocalFile(p));
+    return out;
+}
+
+QDateTime ClipItem::dateTime() const
+{
+    return ReferenceDate::dateTime(date);
+}
+
+double ClipItem::referenceSeconds(const QDateTime& time)
+{
+    return ReferenceDate::seconds(time);
+}
+
+bool ClipItem::operator==(const ClipItem& o) const
+{
+    return id == o.id && kind == o.kind && date == o.date && pinned == o.pinned && text == o.text
+        && paths == o.paths && imageType == o.imageType && appName == o.appName
+        && sameBytes(imageData, o.imageData);
+}
+
+std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes, ClipImageText* images)
+{
+    JsonReader r(bytes);
+    if (!r.enterArray())
+        return std::nullopt;
+    QList<ClipItem> items;
+    struct Deferred {
+        qsizetype index;
+        QByteArrayView text;
+        std::optional<QByteArray> image;
+        bool canonical = false;
+    };
+    std::vector<Deferred> deferred;
+    while (r.nextElement()) {
+        std::optional<QByteArrayView> text;
+        auto item = decodeEntry(r, bytes, images, &text);
+        if (!item)
+            return std::nullopt;
+        if (text)
+            deferred.push_back({items.size(), *text});
+        items.append(std::move(*item));
+    }
+    if (!r.finish())
+        return std::nullopt;
+
+    // Most of a history of images is their Base64: decoded on every core, this thread included.
+    const int threads =
+        std::clamp(QThread::idealThreadCount(), 1, static_cast<int>(std::max<size_t>(deferred.size(), 1)));
+    auto decodeShare = [&deferred, threads](int share) {
+        for (size_t i = static_cast<size_t>(share); i < deferred.size(); i += static_cast<size_t>(threads))
+            deferred[i].image = decodeImageText(deferred[i].text, &deferred[i].canonical);
+    };
+    if (threads > 1) {
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads - 1);
+        for (int share = 1; share < threads; ++share)
+            pool.start([&decodeShare, share] { decodeShare(share); });
+        decodeShare(0);
+        pool.waitForDone();
+    } else {
+        decodeShare(0);
+    }
+    for (Deferred& d : deferred) {
+        if (!d.image)
+            return std::nullopt;
+        ClipItem& item = items[d.index];
+        item.imageData = std::move(*d.image);
+        if (images && d.canonical)
+            images->remember(*item.imageData, d.text, bytes);
+    }
+    return items;
+}
+
+bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items, ClipImageText* images)
+{
+    auto put = [&out](const char* data, qsizetype size) { return out.write(data, size) == size; };
+    bool ok = put("[", 1);
+    for (qsizetype i = 0; ok && i < items.size(); ++i) {
+        const ClipItem& item = items.at(i);
+        if (i > 0)
+            ok = put(",", 1);
+        const std::string entry = encodeEntry(item).dump(-1, ' ', false, json::error_handler_t::replace);
+        if (!item.imageData) {
+            ok = ok && put(entry.data(), static_cast<qsizetype>(entry.size()));
+            continue;
+        }
+        // Base64 needs no escaping: the image goes in as it is, after the other members, instead of
+        // through the JSON writer's character-by-character escaping.
+        const QByteArray base64 = images ? images->base64(*item.imageData) : item.imageData->toBase64();
+        ok = ok && put(entry.data(), static_cast<qsizetype>(entry.size()) - 1) && put(",\"imageData\":\"", 14)
+            && put(base64.constData(), base64.size()) && put("\"}", 2);
+    }
+    if (images)
+        images->dropUnused();
+    return ok && put("]", 1);
+}
+
+QByteArray ClipItem::encodeHistory(const QList<ClipItem>& items)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeHistory(buffer, items);
+    return bytes;
+}
+
+QByteArray ClipImageText::base64(const QByteArray& image)
+{
+    const auto it = texts_.find(image.constData());
+    if (it != texts_.end() && it->image.size() == image.size()) {
+        it->used = true;
+        return it->base64;
+    }
+    QByteArray text = image.toBase64();
+    texts_.insert(image.constData(), Text{image, text, {}, true});
+    return text;
+}
+
+void ClipImageText::remember(const QByteArray& image, QByteArrayView base64, const QByteArray& owner)
+{
+    // Unused until a save asks for it: one that does not drops it.
+    texts_.insert(image.constData(),
+                  Text{image, QByteArray::fromRawData(base64.data(), base64.size()), owner, false});
+}
+
+void ClipImageText::dropUnused()
+{
+    texts_.removeIf([](QHash<const char*, Text>::iterator it) { return !it->used; });
+    for (Text& t : texts_)
+        t.used = false;
+}

@@ -1,0 +1,71 @@
+#include "Modules/ModuleDescriptor.h"
+
+#include "Modules/ModuleContext.h"
+#include "Services/PanelControl.h"
+
+// Each tool's folder defines its own.
+const ModuleDescriptor& clipboardModule();
+const ModuleDescriptor& colorModule();
+const ModuleDescriptor& assetsModule();
+const ModuleDescriptor& projectsModule();
+const ModuleDescriptor& imageInfoModule();
+const ModuleDescriptor& audioInfoModule();
+
+const std::array<const ModuleDescriptor*, 6>& ModuleDescriptor::all()
+{
+    static const std::array<const ModuleDescriptor*, 6> table = [] {
+        std::array<const ModuleDescriptor*, 6> t{&clipboardModule(), &colorModule(),     &assetsModule(),
+                                                 &projectsModule(),  &imageInfoModule(), &audioInfoModule()};
+        for (size_t i = 0; i < t.size(); ++i)
+            Q_ASSERT(t[i]->module == VarekModule::allCases()[i]);
+        return t;
+    }();
+    return table;
+}
+
+const ModuleDescriptor& ModuleDescriptor::of(VarekModule module)
+{
+    return *all()[static_cast<size_t>(static_cast<VarekModule::Case>(module))];
+}
+
+bool ModuleDescriptor::performHotKey(ShortcutAction action, PanelControl& panel, ModuleContext& context)
+{
+    for (const ModuleDescriptor* d : all()) {
+        if (d->hotKey != action)
+            continue;
+        panel.present(d->module, true, false);
+        if (d->afterHotKey)
+            d->afterHotKey(context);
+        return true;
+    }
+    return false;
+}
+
+void ModuleDescriptor::startAll(ModuleContext& context)
+{
+    for (const ModuleDescriptor* d : all())
+        if (d->start)
+            d->start(context);
+}
+
+void ModuleDescriptor::quitAll(ModuleContext& context)
+{
+    for (const ModuleDescriptor* d : all())
+        if (d->quit)
+            d->quit(context);
+}
+
+// The display texts of VarekModule live in the descriptors.
+QString VarekModule::title() const { return QString::fromUtf8(ModuleDescriptor::of(*this).title); }
+QString VarekModule::shortTitle() const { return QString::fromUtf8(ModuleDescriptor::of(*this).shortTitle); }
+QString VarekModule::symbol() const { return QString::fromLatin1(ModuleDescriptor::of(*this).symbol); }
+QString VarekModule::summary() const { return QString::fromUtf8(ModuleDescriptor::of(*this).summary); }
+QString VarekModule::dropHint() const { return QString::fromUtf8(ModuleDescriptor::of(*this).dropHint); }
+
+QStringList VarekModule::highlights() const
+{
+    QStringList out;
+    for (const char* line : ModuleDescriptor::of(*this).highlights)
+        out.append(QString::fromUtf8(line));
+    return out;
+}
