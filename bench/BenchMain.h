@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/TestSupport.h"
-
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -14,7 +12,6 @@ inline int runBenchmarks(int argc, char** argv, const char* defaultPlatform = nu
         qputenv("QT_QPA_PLATFORM", defaultPlatform);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    installTestModuleContext();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

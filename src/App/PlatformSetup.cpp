@@ -17,6 +17,7 @@
 #include "Platform/Linux/QtNetwork.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
+#include "Platform/X11/X11ColorSampler.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11Focus.h"
 #include "Platform/X11/X11HotKeys.h"
@@ -48,6 +49,7 @@ struct PlatformSetup::Backends {
     X11HotKeys hotKeys{X11Connection::shared()};
     X11Pasteboard pasteboard{background};
     PortalAppearance appearance;
+    X11ColorSampler colorSampler{X11Connection::shared()};
     DesktopWorkspace workspace;
     QtAlerts alerts;
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
@@ -86,6 +88,7 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
     Platform::install<HotKeys>(&backends_->hotKeys);
     Platform::install<Pasteboard>(&backends_->pasteboard);
     Platform::install<Appearance>(&backends_->appearance);
+    Platform::install<ColorSampler>(&backends_->colorSampler);
     Platform::install<Workspace>(&backends_->workspace);
     Platform::install<Alerts>(&backends_->alerts);
     backends_->panel.install();

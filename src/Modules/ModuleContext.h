@@ -33,6 +33,9 @@ public:
 
     // The installed context (the composition root's), else one on the shared store and haptics.
     static ModuleContext& shared();
+    // shared(), or none where it could not be made: no context installed and no preferences or haptics
+    // backend (tests that build their own collaborators and draw a tool strip).
+    static ModuleContext* available();
     static void install(ModuleContext* context);
 
 private:

@@ -24,17 +24,21 @@ ModuleStrip::~ModuleStrip() = default;
 std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule module)
 {
     const ModuleDescriptor& d = ModuleDescriptor::of(module);
-    return d.badge ? d.badge(ModuleContext::shared()) : std::nullopt;
+    ModuleContext* context = d.badge ? ModuleContext::available() : nullptr;
+    return context ? d.badge(*context) : std::nullopt;
 }
 
 void ModuleStrip::watchLiveBadges()
 {
     if (watchingBadges_)
         return;
+    ModuleContext* context = ModuleContext::available();
+    if (!context)
+        return;
     watchingBadges_ = true;
     for (const ModuleDescriptor* d : ModuleDescriptor::all())
         if (d->watchBadge)
-            d->watchBadge(ModuleContext::shared(), this, [this] { update(); });
+            d->watchBadge(*context, this, [this] { update(); });
 }
 
 void ModuleStrip::setModules(const VarekModuleList& modules)

@@ -160,6 +160,12 @@ void NotchController::releaseAutoCollapse(double afterSeconds)
     releaseTasks_.push_back(env_.clock.after(afterSeconds, [this] { suppressAutoCollapse_ = false; }));
 }
 
+void NotchController::makeKey()
+{
+    if (panel_)
+        panel_->makeKey();
+}
+
 // MARK: window size and placement
 
 bool NotchController::isRouted() const

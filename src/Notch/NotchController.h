@@ -64,6 +64,7 @@ public:
     void setSuppressAutoCollapse(bool hold) override { suppressAutoCollapse_ = hold; }
     bool suppressAutoCollapse() const { return suppressAutoCollapse_; }
     void releaseAutoCollapse(double afterSeconds) override;
+    void makeKey() override;
 
     void follow(const Screens::Screen& screen);
     void startHoverDismissWatch() override;

@@ -20,6 +20,8 @@ public:
     // While held, clicks elsewhere and other applications' activation do not collapse the panel.
     virtual void setSuppressAutoCollapse(bool hold) = 0;
     virtual void releaseAutoCollapse(double afterSeconds) = 0;
+    // Gives the panel the keyboard again (after a sampler or dialog had it); nothing without a panel.
+    virtual void makeKey() {}
 
     // The installed controller, or null before the panel exists (and in tests that install none).
     static PanelControl* shared();

@@ -1,8 +1,6 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "support/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -12,6 +10,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    installTestModuleContext();
     return RUN_ALL_TESTS();
 }

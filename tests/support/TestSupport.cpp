@@ -36,29 +36,3 @@ void drainEvents()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
-
-#include "FakeBackground.h"
-#include "FakeClock.h"
-#include "FakePlatform.h"
-#include "FakeWorkspace.h"
-#include "MemoryDefaults.h"
-#include "Modules/ModuleContext.h"
-#include "Services/SettingsStore.h"
-#include "support/FakeShelf.h"
-
-void installTestModuleContext()
-{
-    struct Modules {
-        MemoryDefaults defaults;
-        SettingsStore settings{defaults};
-        FakeHaptics haptics;
-        FakeShelf shelf{settings, false};
-        ModuleContext context{settings, haptics};
-    };
-    static Modules* modules = [] {
-        auto* m = new Modules;
-        m->shelf.provideTo(m->context);
-        return m;
-    }();
-    ModuleContext::install(&modules->context);
-}

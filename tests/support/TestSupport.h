@@ -20,11 +20,6 @@ private:
     std::unique_ptr<Saved> saved_;
 };
 
-// Installs, for the rest of the process, a module context whose tool services are fakes with nothing
-// in them, so that a tool strip painted by any test reads its badges from fakes, never from the real
-// services' shared instances. Test and bench mains call it once, after the application exists.
-void installTestModuleContext();
-
 // Spins the event loop until `done()` or `timeoutMs` passes; returns done().
 template <class F>
 bool waitUntil(F done, int timeoutMs = 5000);

@@ -1,6 +1,8 @@
 #include "FakeHotKeys.h"
 #include "FakePlatform.h"
 #include "MemoryDefaults.h"
+#include "FakeColorSampler.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
 #include "Services/SettingsStore.h"
@@ -46,6 +48,7 @@ class ShortcutServiceTest : public ::testing::Test {
 protected:
     std::unique_ptr<ShortcutService> make()
     {
+        modules.provide(&colors);
         auto s = std::make_unique<ShortcutService>(
             defaults, keys, [this] { return &panel; },
             [this](ShortcutAction action, PanelControl& p) { ModuleDescriptor::performHotKey(action, p, modules); });
@@ -66,6 +69,9 @@ protected:
     RecordingPanel panel{log};
     SettingsStore settings{defaults};
     FakeHaptics haptics;
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [this] { return &panel; }};
     ModuleContext modules{settings, haptics};
 };
 
@@ -209,6 +215,8 @@ TEST_F(ShortcutServiceTest, PressesActOnThePanelAfterTheLoopTurns)
         drainEvents();
         EXPECT_EQ(log, c.calls) << "id " << c.id;
     }
+    // The color key's step started the sampler, once.
+    EXPECT_EQ(sampler.shows, 1);
 }
 
 TEST_F(ShortcutServiceTest, PressWithoutPanelOrAfterTheServiceIsGoneDoesNothing)

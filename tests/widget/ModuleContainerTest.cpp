@@ -6,6 +6,9 @@
 #include "Modules/ModuleBackControl.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleContainer.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleContext.h"
 #include "Modules/ModuleHeightKey.h"
 #include "Modules/ModuleStrip.h"
@@ -59,12 +62,19 @@ protected:
     FakeClipboardHistory history{settings};
     FakeInspectors inspectors{settings};
     FakeShelf shelf{settings};
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
+    FakePasteboard pasteboard;
     NotchModuleHost host{vm};
     ModuleContext modules = [this] {
         ModuleContext m(settings, haptics);
         m.provide(history.service.get());
         inspectors.provideTo(m);
         shelf.provideTo(m, false);
+        m.provide(&colors);
+        m.provide<Pasteboard>(&pasteboard);
+        m.provide<Clock>(&clock);
         return m;
     }();
 };

@@ -1,7 +1,10 @@
 #include "FakeClock.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleContainer.h"
 #include "Modules/ModuleContext.h"
@@ -28,6 +31,9 @@ struct Env {
         modules.provide(history.service.get());
         inspectors.provideTo(modules);
         shelf.provideTo(modules, false);
+        modules.provide(&colors);
+        modules.provide<Pasteboard>(&pasteboard);
+        modules.provide<Clock>(&clock);
     }
 
     MemoryDefaults defaults;
@@ -39,6 +45,10 @@ struct Env {
     FakeClipboardHistory history{settings};
     FakeInspectors inspectors{settings};
     FakeShelf shelf{settings};
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
+    FakePasteboard pasteboard;
     ModuleContext modules{settings, haptics};
     NotchModuleHost host{vm};
 };

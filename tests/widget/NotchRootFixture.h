@@ -9,6 +9,9 @@
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "MemoryDefaults.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
+#include "Modules/Color/ColorService.h"
 #include "Modules/ModuleContext.h"
 #include "Notch/NotchRootView.h"
 #include "Notch/NotchViewModel.h"
@@ -107,10 +110,17 @@ struct NotchRootEnv {
     QStringList log;
     RecordingPanel panel;
     NotchDropDelegate::Receivers hooks;
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    ColorService colors{colorDefaults, sampler, [this] { return &panel; }};
+    FakePasteboard pasteboard;
     FakeShelf shelf{settings};
     ModuleContext modules = [this] {
         ModuleContext m(settings, haptics);
         shelf.provideTo(m);
+        m.provide(&colors);
+        m.provide<Pasteboard>(&pasteboard);
+        m.provide<Clock>(&clock);
         return m;
     }();
 

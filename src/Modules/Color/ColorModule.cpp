@@ -1,6 +1,10 @@
+#include "Modules/Color/ColorModuleView.h"
+#include "Modules/Color/ColorService.h"
+#include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
+#include "Platform/Clock.h"
+#include "Platform/Pasteboard.h"
 
-// The tool's view, service and drop delivery join here; until then the panel shows its placeholder.
 const ModuleDescriptor& colorModule()
 {
     static const ModuleDescriptor d{
@@ -15,7 +19,23 @@ const ModuleDescriptor& colorModule()
         .contentHeightCap = 426,
         .accepts = ModuleDescriptor::Accepts::nothing,
         .delivery = ModuleDescriptor::Delivery::allThenShow,
+        .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
+            return new ColorModuleView(std::move(onBack), c.service<ColorService>(), c.settings(), c.haptics(),
+                                       c.service<Pasteboard>(), c.service<Clock>(), parent);
+        },
+        // The newest sampled colour, as a dot on the tile.
+        .badge = [](ModuleContext& c) -> std::optional<ModuleBadge> {
+            const QList<SampledColor>& recents = c.service<ColorService>().recents();
+            if (recents.isEmpty())
+                return std::nullopt;
+            return ModuleBadge::dot(recents.first().toColor());
+        },
+        .watchBadge = [](ModuleContext& c, QObject* receiver, std::function<void()> changed) {
+            QObject::connect(&c.service<ColorService>(), &ColorService::recentsChanged, receiver, std::move(changed));
+        },
         .hotKey = ShortcutAction::pickColor,
+        // The panel shows the color tool; the picked colour lands in the recents by itself.
+        .afterHotKey = [](ModuleContext& c) { c.service<ColorService>().sample(nullptr); },
     };
     return d;
 }

@@ -1,0 +1,8 @@
+#include "Platform/ColorSampler.h"
+
+#include "Platform/Facility.h"
+
+ColorSampler& ColorSampler::shared()
+{
+    return Platform::get<ColorSampler>();
+}

@@ -1,0 +1,277 @@
+#include "Core/EffectiveScheme.h"
+#include "Core/FilledButton.h"
+#include "Core/GlyphButton.h"
+#include "Core/Motion.h"
+#include "Core/Palette.h"
+#include "Core/SoftButton.h"
+#include "FakeClock.h"
+#include "FakeColorSampler.h"
+#include "FakePasteboard.h"
+#include "FakePlatform.h"
+#include "MemoryDefaults.h"
+#include "Modules/Color/ColorModuleView.h"
+#include "Modules/Color/ColorService.h"
+#include "Modules/Color/Swatch.h"
+#include "Modules/ModuleChrome.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
+#include "Modules/ModuleHeightKey.h"
+#include "Services/SettingsStore.h"
+#include "support/TestSupport.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const SampledColor kTeal{0.2, 0.4, 0.6};
+const SampledColor kOrange{1.0, 0.5, 0.0};
+const SampledColor kGrey{0.5, 0.5, 0.5};
+
+class ColorModuleViewTest : public ::testing::Test {
+protected:
+    ColorModuleViewTest() : settings(defaults) {}
+
+    void store(const QString& key, const QList<SampledColor>& list)
+    {
+        colorDefaults.values.insert(key, *SampledColor::encodeList(list));
+    }
+    ColorModuleView& open()
+    {
+        service = std::make_unique<ColorService>(colorDefaults, sampler, [] { return nullptr; });
+        view = std::make_unique<ColorModuleView>([] {}, *service, settings, haptics, pasteboard, clock);
+        EffectiveScheme::setOverride(view.get(), ColorScheme::dark);
+        view->resize(640, 420);
+        view->show();
+        drainEvents();
+        return *view;
+    }
+    QStringList titles(QMenu* menu) const
+    {
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    // Whether the row's glyph, at its trailing end, is the green check mark.
+    bool showsCheckMark(const QString& label)
+    {
+        const QImage image = view->valueRow(label)->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() - 24; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() > 128 && c.green() > c.red() + 60 && c.green() > c.blue() + 60)
+                    return true;
+            }
+        return false;
+    }
+
+    FakeClock clock;
+    Platform::ScopedInstall<Clock> installClock{&clock};
+    Motion::ScopedInstant instant;
+    MemoryDefaults defaults;
+    SettingsStore settings;
+    FakeHaptics haptics;
+    FakePasteboard pasteboard;
+    MemoryDefaults colorDefaults;
+    FakeColorSampler sampler;
+    std::unique_ptr<ColorService> service;
+    std::unique_ptr<ColorModuleView> view;
+};
+
+} // namespace
+
+TEST_F(ColorModuleViewTest, HeightsFollowTheReadoutAndTheShelves)
+{
+    struct Case {
+        const char* name;
+        QList<SampledColor> favorites, recents;
+        double content;
+        bool readout;
+    };
+    const Case cases[] = {
+        {"nothing stored: the picker alone", {}, {}, 150, false},
+        {"favourites only: picker and one shelf", {kTeal}, {}, 222, false},
+        {"recents: the newest in the readout, one shelf", {}, {kTeal}, 254, true},
+        {"both shelves and a colour", {kGrey}, {kTeal, kOrange}, 310, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        colorDefaults.values.clear();
+        store(ColorService::favoritesKey, c.favorites);
+        store(ColorService::recentsKey, c.recents);
+        ColorModuleView& v = open();
+        EXPECT_EQ(v.colorHeight(), c.content);
+        EXPECT_EQ(ModuleHeightKey::merged(&v), c.content + 106);
+        EXPECT_EQ(v.readout()->isVisible(), c.readout);
+        EXPECT_EQ(v.picker()->isVisible(), !c.readout);
+        EXPECT_EQ(v.eyedropper()->isVisible(), c.readout); // the header control needs a colour
+        EXPECT_EQ(v.shelf(QStringLiteral("Favorites")).size(), c.favorites.size());
+        EXPECT_EQ(v.shelf(QStringLiteral("Recent")).size(), c.recents.size());
+        if (c.readout) {
+            EXPECT_EQ(v.current(), c.recents.first());
+        }
+    }
+    // Every combination of the formula, the picker with both shelves included.
+    EXPECT_EQ(ColorModuleView::colorHeight(false, true, true), 278);
+    EXPECT_EQ(ColorModuleView::colorHeight(true, false, false), 182);
+}
+
+TEST_F(ColorModuleViewTest, HexLabelIsDarkAboveLumaSixTenths)
+{
+    struct Case {
+        const char* name;
+        SampledColor color;
+        bool dark;
+    };
+    const Case cases[] = {
+        {"yellow", {1, 1, 0}, true},
+        {"green, 0.7152", {0, 1, 0}, true},
+        {"red, 0.2126", {1, 0, 0}, false},
+        {"exactly 0.6", {0.6, 0.6, 0.6}, false},
+        {"just above", {0.6000000000000001, 0.6000000000000001, 0.6000000000000001}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColorModuleView::hexLabelColor(c.color), c.dark ? Palette::black(0.55) : Palette::white(0.72))
+            << c.name;
+}
+
+TEST_F(ColorModuleViewTest, CopyRowsWriteThePasteboardAndShowTheCheckMarkFor1_4Seconds)
+{
+    store(ColorService::recentsKey, {kTeal});
+    ColorModuleView& v = open();
+    const int hapticsBefore = haptics.count;
+    click(v.valueRow(QStringLiteral("HEX")));
+    EXPECT_EQ(pasteboard.contents.string, QStringLiteral("#336699"));
+    EXPECT_EQ(v.copied(), QStringLiteral("HEX"));
+    EXPECT_TRUE(showsCheckMark(QStringLiteral("HEX")));
+    EXPECT_FALSE(showsCheckMark(QStringLiteral("RGB")));
+    EXPECT_EQ(haptics.count, hapticsBefore + 1);
+
+    // Another row within 1.4 s takes the mark; the first task then changes nothing.
+    clock.advance(1.0);
+    v.copy(QStringLiteral("RGB"));
+    EXPECT_EQ(pasteboard.contents.string, QStringLiteral("51, 102, 153"));
+    clock.advance(0.41);
+    EXPECT_EQ(v.copied(), QStringLiteral("RGB"));
+    clock.advance(1.0);
+    EXPECT_EQ(v.copied(), std::nullopt);
+    EXPECT_FALSE(showsCheckMark(QStringLiteral("RGB")));
+
+    // The same row again does not extend the first mark.
+    v.copy(QStringLiteral("HSL"));
+    clock.advance(1.0);
+    v.copy(QStringLiteral("HSL"));
+    EXPECT_EQ(pasteboard.contents.string, QStringLiteral("210°, 50%, 40%"));
+    clock.advance(0.41);
+    EXPECT_EQ(v.copied(), std::nullopt);
+
+    settings.setHapticFeedback(false);
+    const int hapticsOff = haptics.count;
+    v.copy(QStringLiteral("HEX"));
+    EXPECT_EQ(haptics.count, hapticsOff);
+}
+
+TEST_F(ColorModuleViewTest, APickFromTheViewFillsTheReadoutAndACancelLeavesIt)
+{
+    ColorModuleView& v = open();
+    EXPECT_EQ(ModuleHeightKey::merged(&v), 256);
+    click(v.pickButton());
+    ASSERT_TRUE(sampler.isShowing());
+    sampler.pick(1.0, 0.5, 0.0);
+    drainEvents();
+    EXPECT_EQ(v.current(), kOrange);
+    EXPECT_EQ(ModuleHeightKey::merged(&v), 360);
+    ASSERT_EQ(v.shelf(QStringLiteral("Recent")).size(), 1);
+    EXPECT_TRUE(v.shelf(QStringLiteral("Recent")).first()->isCurrent());
+
+    click(v.eyedropper());
+    ASSERT_TRUE(sampler.isShowing());
+    sampler.cancel();
+    drainEvents();
+    EXPECT_EQ(v.current(), kOrange);
+    EXPECT_EQ(service->recents().size(), 1);
+}
+
+TEST_F(ColorModuleViewTest, AHotKeySampleWhileOpenLeavesTheReadoutAlone)
+{
+    store(ColorService::recentsKey, {kTeal});
+    store(ColorService::favoritesKey, {kTeal});
+    ColorModuleView& v = open();
+    ASSERT_EQ(v.current(), kTeal);
+    // Ringed on both shelves.
+    EXPECT_TRUE(v.shelf(QStringLiteral("Favorites")).first()->isCurrent());
+    EXPECT_TRUE(v.shelf(QStringLiteral("Recent")).first()->isCurrent());
+
+    service->sample(nullptr); // what the hot key does
+    sampler.pick(0.5, 0.5, 0.5);
+    drainEvents();
+    EXPECT_EQ(v.current(), kTeal);
+    const QList<Swatch*> recent = v.shelf(QStringLiteral("Recent"));
+    ASSERT_EQ(recent.size(), 2);
+    EXPECT_EQ(recent[0]->color(), kGrey);
+    EXPECT_FALSE(recent[0]->isCurrent());
+    EXPECT_TRUE(recent[1]->isCurrent());
+
+    // A click on a swatch shows that colour.
+    click(recent[0]);
+    EXPECT_EQ(v.current(), kGrey);
+}
+
+TEST_F(ColorModuleViewTest, HeartAndSwatchMenu)
+{
+    store(ColorService::recentsKey, {kTeal, kOrange});
+    ColorModuleView& v = open();
+    EXPECT_EQ(v.heart()->toolTip(), QStringLiteral("Add to favorites"));
+    const int hapticsBefore = haptics.count;
+    click(v.heart());
+    drainEvents();
+    EXPECT_EQ(service->favorites(), QList<SampledColor>{kTeal});
+    EXPECT_EQ(haptics.count, hapticsBefore + 1);
+    EXPECT_EQ(v.heart()->toolTip(), QStringLiteral("Remove from favorites"));
+    ASSERT_EQ(v.shelf(QStringLiteral("Favorites")).size(), 1);
+
+    // The menu of the orange swatch: three copies, then the toggle, which gives no haptic.
+    Swatch* orange = v.shelf(QStringLiteral("Recent"))[1];
+    std::unique_ptr<QMenu> menu(v.swatchMenu(orange->color(), nullptr));
+    EXPECT_EQ(titles(menu.get()),
+              (QStringList{"Copy HEX", "Copy RGB", "Copy HSL", "-", "Add to Favorites"}));
+    menu->actions()[2]->trigger();
+    EXPECT_EQ(pasteboard.contents.string, QStringLiteral("30°, 100%, 50%"));
+    EXPECT_EQ(v.copied(), std::nullopt);
+    menu->actions()[4]->trigger();
+    drainEvents();
+    EXPECT_EQ(service->favorites(), (QList<SampledColor>{kOrange, kTeal}));
+    EXPECT_EQ(haptics.count, hapticsBefore + 1);
+    std::unique_ptr<QMenu> again(v.swatchMenu(kOrange, nullptr));
+    EXPECT_EQ(again->actions()[4]->text(), QStringLiteral("Remove from Favorites"));
+    // Removing the shown colour from the favourites keeps it in the readout.
+    click(v.heart());
+    drainEvents();
+    EXPECT_EQ(v.current(), kTeal);
+    EXPECT_EQ(service->favorites(), QList<SampledColor>{kOrange});
+}
+
+TEST_F(ColorModuleViewTest, TheColorTilesBadgeIsTheNewestColourAndFollowsIt)
+{
+    service = std::make_unique<ColorService>(colorDefaults, sampler, [] { return nullptr; });
+    ModuleContext modules(settings, haptics);
+    modules.provide(service.get());
+    const ModuleDescriptor& d = ModuleDescriptor::of(VarekModule::color);
+    ASSERT_TRUE(d.badge && d.watchBadge);
+    EXPECT_EQ(d.badge(modules), std::nullopt); // no colour yet: no dot
+
+    QObject receiver;
+    int changes = 0;
+    d.watchBadge(modules, &receiver, [&] { ++changes; });
+    service->record(kTeal);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(d.badge(modules), ModuleBadge::dot(kTeal.toColor()));
+    service->record(kOrange);
+    EXPECT_EQ(d.badge(modules), ModuleBadge::dot(kOrange.toColor()));
+}

@@ -1,0 +1,95 @@
+// The color hot key on the real backends: super+shift+c opens the panel on the color tool and starts
+// the loupe; the pick (a click outside the panel) lands in the recents while the panel stays open and
+// gets the keyboard back.
+#include "Modules/Color/ColorService.h"
+#include "Modules/ModuleContext.h"
+#include "Modules/ModuleDescriptor.h"
+#include "Platform/X11/X11ColorSampler.h"
+#include "Platform/X11/X11HotKeys.h"
+#include "Services/ShortcutService.h"
+#include "support/RealPanel.h"
+#include "support/X11TestSupport.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Solid final : public QWidget {
+public:
+    Solid(QRect frame, QRgb color)
+        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint), color_(color)
+    {
+        setGeometry(frame);
+        show();
+    }
+    bool painted = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor(color_));
+        painted = true;
+    }
+
+private:
+    QRgb color_;
+};
+
+void xdotool(const QStringList& args)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0);
+}
+
+} // namespace
+
+TEST(ColorHotKey, OpensTheColorToolAndPicksWhileThePanelStaysOpen)
+{
+    ASSERT_NE(X11Connection::shared(), nullptr);
+    x11test::Display x;
+    Solid helper(QRect(200, 600, 200, 200), qRgb(0x80, 0x20, 0xC0));
+    ASSERT_TRUE(waitUntil([&] { return helper.painted; }));
+
+    RealPanel p;
+    p.started();
+    MemoryDefaults defaults;
+    X11HotKeys hotKeys(X11Connection::shared());
+    ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; });
+    X11ColorSampler sampler(X11Connection::shared());
+    ColorService colors(defaults, sampler, [&] { return &p.controller; });
+    ModuleContext modules(p.settings, p.haptics);
+    modules.provide(&colors);
+    // What the program's start-up wires: a tool's hot key opens it and runs its step.
+    shortcuts.setToolAction([&](ShortcutAction action, PanelControl& panel) {
+        ModuleDescriptor::performHotKey(action, panel, modules);
+    });
+    shortcuts.start();
+    ASSERT_TRUE(shortcuts.isRegistered(ShortcutAction::pickColor));
+
+    x.moveTo({300, 700});
+    xdotool({QStringLiteral("key"), QStringLiteral("super+shift+c")});
+    ASSERT_TRUE(waitUntil([&] { return sampler.isShowing(); }));
+    EXPECT_EQ(p.vm().phase(), NotchViewModel::Phase::expanded);
+    EXPECT_EQ(p.vm().selection(), VarekModule::color);
+    EXPECT_TRUE(colors.isSampling());
+    EXPECT_TRUE(p.controller.suppressAutoCollapse());
+    // A second press while the loupe is up starts nothing.
+    xdotool({QStringLiteral("key"), QStringLiteral("super+shift+c")});
+
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return !colors.isSampling(); }));
+    ASSERT_EQ(colors.recents().size(), 1);
+    EXPECT_EQ(colors.recents().first(), (SampledColor{0x80 / 255.0, 0x20 / 255.0, 0xC0 / 255.0}));
+    EXPECT_FALSE(p.controller.suppressAutoCollapse());
+    // The pick's click is not an outside click that closes the panel, and the panel has the keyboard.
+    for (int i = 0; i < 10; ++i) {
+        x.sync();
+        drainEvents();
+    }
+    EXPECT_EQ(p.vm().phase(), NotchViewModel::Phase::expanded);
+    EXPECT_TRUE(waitUntil([&] { return p.panel().isKey(); }));
+    EXPECT_FALSE(sampler.isShowing());
+}
