@@ -15,6 +15,7 @@
 #include "Platform/Symbols.h"
 #include "Platform/Workspace.h"
 #include "Services/AudioPreviewService.h"
+#include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 
 #include <QApplication>
@@ -510,7 +511,16 @@ QList<AssetTile*> AssetsModuleView::tiles() const
 
 void AssetsModuleView::setDragging(bool dragging)
 {
+    if (dragging_ == dragging)
+        return;
     dragging_ = dragging;
+    // The panel stays open under a running drag: closing it would take the dragged tile with it.
+    if (PanelControl* panel = PanelControl::shared()) {
+        if (dragging)
+            panel->setSuppressAutoCollapse(true);
+        else
+            panel->releaseAutoCollapse(0);
+    }
     if (!dragging_ && rebuildPending_)
         rebuild();
 }

@@ -537,7 +537,16 @@ void ProjectsModuleView::reorder(const QString& text, const Project& target)
 
 void ProjectsModuleView::setDragging(bool dragging)
 {
+    if (dragging_ == dragging)
+        return;
     dragging_ = dragging;
+    // The panel stays open under a running drag: closing it would take the dragged row with it.
+    if (PanelControl* p = panel()) {
+        if (dragging)
+            p->setSuppressAutoCollapse(true);
+        else
+            p->releaseAutoCollapse(0);
+    }
     if (!dragging_ && rebuildPending_)
         rebuild();
 }
