@@ -49,6 +49,8 @@ void KitSwitch::nextCheckState()
     flipping_ = true;
     setChecked(!isChecked());
     flipping_ = false;
+    // A pointer click sets the state with checkStateSet() held back: slide here as well.
+    on_.animateTo(isChecked() ? 1 : 0, Motion::snap());
 }
 
 SwitchStyle::Look KitSwitch::currentLook() const

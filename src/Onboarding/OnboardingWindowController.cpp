@@ -1,26 +1,37 @@
 #include "Onboarding/OnboardingWindowController.h"
 
 #include "Core/WindowHost.h"
+#include "Onboarding/OnboardingLog.h"
+#include "Onboarding/OnboardingView.h"
 #include "Platform/Application.h"
+#include "Platform/PanelWindow.h"
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 
+#include <QVBoxLayout>
 
-OnboardingWindowController::OnboardingWindowController(SettingsStore& settings, QObject* parent)
-    : QObject(parent), settings_(settings)
+Q_LOGGING_CATEGORY(lcOnboarding, "quillbay.onboarding", QtInfoMsg)
+
+OnboardingWindowController::OnboardingWindowController(OnboardingServices services, QObject* parent)
+    : QObject(parent), services_(services)
 {
 }
 
 OnboardingWindowController& OnboardingWindowController::shared()
 {
-    static auto* controller = new OnboardingWindowController(SettingsStore::shared());
+    static auto* controller = new OnboardingWindowController(OnboardingServices::shared());
     return *controller;
 }
 
 QWidget* OnboardingWindowController::window() const
 {
     return window_.data();
+}
+
+OnboardingView* OnboardingWindowController::view() const
+{
+    return view_.data();
 }
 
 void OnboardingWindowController::show()
@@ -33,24 +44,47 @@ void OnboardingWindowController::show()
         return;
     }
     window_ = new WindowHost(QStringLiteral("onboardingWindow"), QString(), QSize(kWidth, kHeight));
+    // No title bar of the window manager's: the view draws its own close button and its background
+    // moves the window. The manager's own close (Alt+F4, a taskbar) still arrives as a close.
+    window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window_->setWindowRole(QStringLiteral("onboarding"));
+    // Translucency only where a compositor blends it with the desktop; elsewhere the backdrop is opaque.
+    const bool translucent = PanelWindow::shared().compositorRuns();
+    if (translucent)
+        window_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(window_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<OnboardingWindowController> self(this);
+    view_ = new OnboardingView(
+        services_,
+        [self] {
+            if (self)
+                self->finish();
+        },
+        translucent, window_);
+    layout->addWidget(view_);
     connect(window_, &WindowHost::closed, this, &OnboardingWindowController::windowClosed);
+    qCInfo(lcOnboarding, "Onboarding window opened (%s backdrop)", translucent ? "translucent" : "opaque");
     window_->bringForward();
 }
 
 void OnboardingWindowController::windowClosed()
 {
     window_.clear();
+    view_.clear();
     if (Application::shared().isTerminating())
         return;
-    settings_.setHasCompletedOnboarding(true);
+    services_.settings.setHasCompletedOnboarding(true);
     ForegroundSession::end();
+    qCInfo(lcOnboarding, "Onboarding window closed; onboarding complete");
 }
 
 void OnboardingWindowController::finish()
 {
-    settings_.setHasCompletedOnboarding(true);
+    services_.settings.setHasCompletedOnboarding(true);
     if (window_)
         window_->close();
+    window_.clear();
     if (PanelControl* panel = PanelControl::shared())
         panel->present(std::nullopt, true, false);
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "Onboarding/OnboardingServices.h"
+
 #include <QObject>
 #include <QPointer>
 
-class SettingsStore;
+#include <functional>
+#include <optional>
+
+class OnboardingView;
 class WindowHost;
 class QWidget;
 
-// The one way to open the first-run window. Closing it, by its close button or by finishing the tour,
-// records that onboarding is complete; quitting the program does not.
+// The one way to open the first-run window. Closing it in any way (its own close button, "Get Started",
+// the window manager's close) records that onboarding is complete; quitting the program does not.
 class OnboardingWindowController final : public QObject {
     Q_OBJECT
 
@@ -16,20 +21,22 @@ public:
     static constexpr int kWidth = 600;
     static constexpr int kHeight = 560;
 
-    explicit OnboardingWindowController(SettingsStore& settings, QObject* parent = nullptr);
+    explicit OnboardingWindowController(OnboardingServices services, QObject* parent = nullptr);
     static OnboardingWindowController& shared();
 
-    // Brings the program forward, then raises the open window or builds and shows it. Does not
-    // collapse the panel.
+    // Brings the program forward, then raises the open window or builds and shows it on the first page.
+    // Does not collapse the panel.
     void show();
-    // The end of the tour: record completion, close the window, open the panel on the tool selector.
-    void finish();
 
     QWidget* window() const;
+    OnboardingView* view() const;
 
 private:
+    // The end of the tour: record completion, close the window, open the panel on the tool selector.
+    void finish();
     void windowClosed();
 
-    SettingsStore& settings_;
+    OnboardingServices services_;
     QPointer<WindowHost> window_;
+    QPointer<OnboardingView> view_;
 };

@@ -28,5 +28,8 @@ public:
     virtual void returnKeyboard(QWindow* window) = 0;
     virtual bool hasKeyboard(const QWindow* window) const = 0;
 
+    // Whether a compositor blends translucent pixels with what lies below (other windows use it too).
+    virtual bool compositorRuns() const = 0;
+
     static PanelWindow& shared();
 };

@@ -61,6 +61,11 @@ void AppearanceSettings::showSelection()
         s->setSelected(s->theme() == services_.settings.notchTheme());
 }
 
+SwatchGrid::SwatchGrid(QWidget* parent, double minimumColumn, int padding)
+    : QWidget(parent), minimum_(minimumColumn), padding_(padding)
+{
+}
+
 void SwatchGrid::add(QWidget* item)
 {
     item->setParent(this);
@@ -75,38 +80,38 @@ int SwatchGrid::itemHeight() const
 
 int SwatchGrid::columns() const
 {
-    return adaptiveColumns(width() - 2 * padding, NotchThemeSwatch::minimumWidth, columnSpacing);
+    return adaptiveColumns(width() - 2 * padding_, minimum_, columnSpacing);
 }
 
 int SwatchGrid::heightForWidth(int width) const
 {
-    const int cols = adaptiveColumns(width - 2 * padding, NotchThemeSwatch::minimumWidth, columnSpacing);
+    const int cols = adaptiveColumns(width - 2 * padding_, minimum_, columnSpacing);
     const int rows = int((items_.size() + cols - 1) / cols);
-    return 2 * padding + rows * itemHeight() + std::max(0, rows - 1) * rowSpacing;
+    return 2 * padding_ + rows * itemHeight() + std::max(0, rows - 1) * rowSpacing;
 }
 
 QSize SwatchGrid::sizeHint() const
 {
-    const int w = 2 * padding + 3 * int(NotchThemeSwatch::minimumWidth) + 2 * columnSpacing;
+    const int w = 2 * padding_ + 3 * int(minimum_) + 2 * columnSpacing;
     return {w, heightForWidth(w)};
 }
 
 QSize SwatchGrid::minimumSizeHint() const
 {
-    const int w = 2 * padding + int(NotchThemeSwatch::minimumWidth);
+    const int w = 2 * padding_ + int(minimum_);
     return {w, heightForWidth(w)};
 }
 
 void SwatchGrid::resizeEvent(QResizeEvent*)
 {
     const int cols = columns();
-    const double cell = (width() - 2 * padding - (cols - 1) * columnSpacing) / double(cols);
+    const double cell = (width() - 2 * padding_ - (cols - 1) * columnSpacing) / double(cols);
     const int h = itemHeight();
     for (int i = 0; i < items_.size(); ++i) {
         const int row = i / cols;
         const int col = i % cols;
-        const int x = int(std::round(padding + col * (cell + columnSpacing)));
-        const int right = int(std::round(padding + col * (cell + columnSpacing) + cell));
-        items_[i]->setGeometry(x, padding + row * (h + rowSpacing), right - x, h);
+        const int x = int(std::round(padding_ + col * (cell + columnSpacing)));
+        const int right = int(std::round(padding_ + col * (cell + columnSpacing) + cell));
+        items_[i]->setGeometry(x, padding_ + row * (h + rowSpacing), right - x, h);
     }
 }

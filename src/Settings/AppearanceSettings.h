@@ -2,10 +2,11 @@
 
 #include "Settings/SettingsServices.h"
 
+#include "Core/NotchThemeSwatch.h"
+
 #include <QList>
 #include <QWidget>
 
-class NotchThemeSwatch;
 class SegmentedPicker;
 
 // Light or dark for the panel and the windows, and the panel's colour theme as a grid of swatches.
@@ -26,16 +27,16 @@ private:
     QList<NotchThemeSwatch*> swatches_;
 };
 
-// Lays its children out in as many equal columns of at least NotchThemeSwatch::minimumWidth as fit.
+// Lays its children out in as many equal columns of at least `minimumColumn` as fit inside `padding`.
 class SwatchGrid final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int padding = 12;
     static constexpr int columnSpacing = 10;
     static constexpr int rowSpacing = 10;
 
-    using QWidget::QWidget;
+    explicit SwatchGrid(QWidget* parent = nullptr, double minimumColumn = NotchThemeSwatch::minimumWidth,
+                        int padding = 12);
     void add(QWidget* item);
     int columns() const;
 
@@ -49,5 +50,7 @@ protected:
 
 private:
     int itemHeight() const;
+    double minimum_;
+    int padding_;
     QList<QWidget*> items_;
 };

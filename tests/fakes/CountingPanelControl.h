@@ -5,7 +5,13 @@
 // A panel that only counts what it is asked to do.
 class CountingPanelControl final : public PanelControl {
 public:
-    void present(std::optional<VarekModule>, bool, bool) override { ++presentations; }
+    void present(std::optional<VarekModule> module, bool takeFocus, bool hoverInitiated) override
+    {
+        ++presentations;
+        lastModule = module;
+        lastTakeFocus = takeFocus;
+        lastHoverInitiated = hoverInitiated;
+    }
     void dismiss() override { ++dismissals; }
     void collapse() override {}
     bool isExpanded() const override { return true; }
@@ -13,5 +19,8 @@ public:
     void releaseAutoCollapse(double) override {}
 
     int presentations = 0;
+    std::optional<VarekModule> lastModule;
+    bool lastTakeFocus = false;
+    bool lastHoverInitiated = false;
     int dismissals = 0;
 };

@@ -35,6 +35,7 @@ public:
         }
     }
     bool hasKeyboard(const QWindow* window) const override { return window && keyWindow == window; }
+    bool compositorRuns() const override { return compositor; }
 
     QList<QWindow*> prepared;
     bool shownWhenPrepared = false;
@@ -46,4 +47,5 @@ public:
     int keyboardTakes = 0;
     int keyboardReturns = 0;
     const QWindow* keyWindow = nullptr;
+    bool compositor = false;
 };

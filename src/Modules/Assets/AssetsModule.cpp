@@ -14,7 +14,7 @@ const ModuleDescriptor& assetsModule()
         .symbol = "tray.full",
         .summary = "A temporary shelf to stage files between apps.",
         .dropHint = "Stage on the shelf",
-        .highlights = {"Drop files in from anywhere", "Drag them straight into Logic, Photoshop or Premiere",
+        .highlights = {"Drop files in from anywhere", "Drag them straight into Ardour, GIMP or Kdenlive",
                        "Play an audio file without opening it"},
         .contentHeightCap = 374,
         .accepts = ModuleDescriptor::Accepts::anyFile,

@@ -12,7 +12,7 @@ const ModuleDescriptor& projectsModule()
         .symbol = "folder",
         .summary = "Permanent shortcuts to the folders you live in.",
         .dropHint = "Pin as a project",
-        .highlights = {"Permanent shortcuts to the folders you live in", "Open or show them in the file manager in one click",
+        .highlights = {"Permanent shortcuts to the folders you live in", "Open or show in the file manager in one click",
                        "Rename and reorder them to suit how you work"},
         .contentHeightCap = 374,
         .accepts = ModuleDescriptor::Accepts::folders,

@@ -29,7 +29,7 @@ public:
     void returnKeyboard(QWindow* window) override;
     bool hasKeyboard(const QWindow* window) const override;
 
-    bool compositorRuns() const { return compositor_; }
+    bool compositorRuns() const override { return compositor_; }
 
 private:
     void handle(xcb_generic_event_t* event);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Core/EffectiveScheme.h"
+#include "CountingPanelControl.h"
+#include "FakeAppearance.h"
+#include "FakeClock.h"
+#include "FakeHotKeys.h"
+#include "FakePanelWindow.h"
+#include "FakePlatform.h"
+#include "MemoryDefaults.h"
+#include "Onboarding/OnboardingServices.h"
+#include "Platform/Facility.h"
+#include "Services/ForegroundSession.h"
+#include "Services/PanelControl.h"
+#include "Services/SettingsStore.h"
+#include "Services/ShortcutService.h"
+
+// Everything the tour reads and edits, on fakes, with the desktop facilities and a counting panel.
+struct OnboardingFixture {
+    explicit OnboardingFixture(QMap<QString, QVariant> stored = {}, ColorScheme desktop = ColorScheme::light)
+        : defaults(std::move(stored)), appearance(desktop)
+    {
+        ForegroundSession::resetForTesting();
+        PanelControl::install(&panel);
+    }
+    ~OnboardingFixture() { PanelControl::install(nullptr); }
+
+    OnboardingServices services() { return {settings, shortcuts, scheme}; }
+
+    FakeApplication app;
+    FakeHotKeys hotKeys;
+    FakePanelWindow panelWindow;
+    FakeClock clock;
+    Platform::ScopedInstall<Application> installApp{&app};
+    Platform::ScopedInstall<HotKeys> installHotKeys{&hotKeys};
+    Platform::ScopedInstall<PanelWindow> installPanelWindow{&panelWindow};
+    Platform::ScopedInstall<Clock> installClock{&clock};
+    MemoryDefaults defaults;
+    FakeAppearance appearance;
+    SettingsStore settings{defaults};
+    ShortcutService shortcuts{defaults, hotKeys, [] { return nullptr; }};
+    EffectiveScheme scheme{settings, appearance};
+    CountingPanelControl panel;
+};
