@@ -8,7 +8,10 @@
 #include "Modules/ModuleChrome.h"
 #include "Services/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPainter>
@@ -31,6 +34,32 @@ protected:
                    scheme == ColorScheme::dark ? Palette::white(0.07) : Palette::black(0.06));
     }
 };
+
+// Fades `widget` in under the running transaction; at once without one. The effect goes when the fade
+// ends, so a resting card draws straight to the panel.
+void fadeIn(QWidget* widget)
+{
+    const std::optional<Motion::Animation> animation = Motion::currentAnimation();
+    if (!animation || Motion::isInstant())
+        return;
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    auto opacity = std::make_shared<Animated<double>>(0.0);
+    QPointer<QWidget> target(widget);
+    QPointer<QGraphicsOpacityEffect> shown(effect);
+    opacity->setOnChange([shown, raw = opacity.get()] {
+        if (shown)
+            shown->setOpacity(std::clamp(raw->value(), 0.0, 1.0));
+    });
+    opacity->setOnFinished([target, opacity]() mutable {
+        if (target && target->graphicsEffect())
+            target->setGraphicsEffect(nullptr);
+        // The animator is released after this call returns.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [keep = std::move(opacity)] {}, Qt::QueuedConnection);
+    });
+    opacity->animateTo(1.0, *animation);
+}
 
 std::optional<QUrl> firstUrl(const QMimeData* data)
 {
@@ -87,6 +116,8 @@ InspectorToolView::~InspectorToolView() = default;
 
 void InspectorToolView::start()
 {
+    // What is there when the tool opens is simply there: only later changes fade in.
+    Motion::Transaction none(std::nullopt);
     well_ = new DropWell(makeWellContent(), content_);
     fileChanged();
     recentsChanged();
@@ -114,6 +145,7 @@ void InspectorToolView::fileChanged()
         card_ = makeCard();
         card_->setParent(content_);
         card_->show();
+        fadeIn(card_);
     }
     well_->setVisible(!card_);
     clear_->setVisible(hasFile());
@@ -129,7 +161,10 @@ void InspectorToolView::recentsChanged()
     const QList<RecentFile> items = recentItems();
     strip_->setItems(items);
     strip_->setExpanded(showingAll_);
+    const bool appears = strip_->isHidden() && !items.isEmpty();
     strip_->setVisible(!items.isEmpty());
+    if (appears)
+        fadeIn(strip_);
     hairline_->setVisible(!items.isEmpty());
     layoutContent();
     publish();

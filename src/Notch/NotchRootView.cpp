@@ -376,6 +376,7 @@ void NotchRootView::dragEnterEvent(QDragEnterEvent* event)
         return;
     }
     dragInside_ = true;
+    dragUrls_ = info.fileUrls;
     event->setDropAction(Qt::CopyAction);
     event->accept();
     dropDelegate_->dropEntered(info);
@@ -402,6 +403,8 @@ void NotchRootView::dragMoveEvent(QDragMoveEvent* event)
         dragInside_ = true;
         dropDelegate_->dropEntered(info);
     }
+    if (!info.fileUrls.isEmpty())
+        dragUrls_ = info.fileUrls;
     dropDelegate_->dropUpdated(info);
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -409,6 +412,7 @@ void NotchRootView::dragMoveEvent(QDragMoveEvent* event)
 
 void NotchRootView::dragLeaveEvent(QDragLeaveEvent*)
 {
+    dragUrls_.clear();
     if (dragInside_)
         dropDelegate_->dropExited();
     dragInside_ = false;
@@ -417,7 +421,11 @@ void NotchRootView::dragLeaveEvent(QDragLeaveEvent*)
 void NotchRootView::dropEvent(QDropEvent* event)
 {
     const QPointF pos = event->position();
-    const auto info = NotchDropDelegate::DropInfo::from(event->mimeData(), notchPoint(pos));
+    auto info = NotchDropDelegate::DropInfo::from(event->mimeData(), notchPoint(pos));
+    // A busy source can miss the drop's own data request: the files are the ones the drag carried.
+    if (info.fileUrls.isEmpty())
+        info.fileUrls = std::exchange(dragUrls_, {});
+    dragUrls_.clear();
     const bool wasInside = dragInside_;
     dragInside_ = false;
     if (!wasInside || !dropDelegate_->performDrop(info)) {

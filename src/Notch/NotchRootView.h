@@ -126,4 +126,5 @@ private:
     QHash<VarekModule, QRectF> reportedFrames_;
     bool pressed_ = false;
     bool dragInside_ = false;
+    QList<QUrl> dragUrls_; // what the drag carried when it was last read
 };

@@ -4,7 +4,7 @@
 # the audio tool's play badge really plays: a PulseAudio null sink started here, its monitor recorded
 # with parec, is loud while the preview plays and silent after it stops.
 set -euo pipefail
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; type shot >/dev/null 2>&1 && shot failure; kill -0 "${pid:-0}" 2>/dev/null || echo "(the program is not running)"; grep -v QColor "$HOME/quillbay.log" 2>/dev/null | tail -5; exit 1; }
 
 out="$QB_ARTIFACTS/inspectors"
 mkdir -p "$out"
@@ -105,7 +105,8 @@ PY
 }
 size() { stat -c %s "$HOME/monitor.raw"; }
 parec -d qbnull.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=20 > "$HOME/monitor.raw" & rec=$!
-sleep 1
+# Half a second of the monitor before anything plays.
+for _ in $(seq 1 100); do [ "$(size)" -ge 88200 ] && break; sleep 0.05; done
 quiet=$(size)
 # The play badge on the artwork tile.
 xdotool mousemove "$((cx - 232))" 190
