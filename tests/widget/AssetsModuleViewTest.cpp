@@ -132,6 +132,10 @@ TEST_F(AssetsViewTest, DoubleClickOpensAndASingleClickDoesNothing)
 {
     stage(1);
     AssetTile* tile = view().tiles().first();
+    // Without a thumbnail the file's icon shows, looked up once however often the tile paints.
+    tile->grab();
+    tile->grab();
+    EXPECT_EQ(env.workspace.iconsAsked, QStringList{tile->item().path});
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_TRUE(env.workspace.opened.isEmpty());
     QTest::mouseDClick(tile, Qt::LeftButton, {}, QPoint(40, 40));

@@ -195,6 +195,8 @@ void AssetTile::setItem(const ShelfItem& item)
 {
     if (item == item_)
         return;
+    if (item.path != item_.path)
+        iconLoaded_ = false;
     item_ = item;
     setToolTip(item_.path);
     update();
@@ -277,7 +279,12 @@ void AssetTile::drawPreview(QPainter& p, const QRectF& plate, double size) const
         return;
     }
     const double iconSize = size * 34.0 / 54.0;
-    const QIcon icon = view_.workspace().icon(item_.path);
+    // Asked once per tile: the look-up reads the file system, and a scrolling grid paints often.
+    if (!iconLoaded_) {
+        icon_ = view_.workspace().icon(item_.path);
+        iconLoaded_ = true;
+    }
+    const QIcon& icon = icon_;
     if (icon.isNull())
         return;
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;

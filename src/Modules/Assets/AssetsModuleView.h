@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -96,6 +97,8 @@ private:
     QAbstractButton* remove_ = nullptr;
     QPoint pressPos_;
     bool pressed_ = false;
+    mutable QIcon icon_;
+    mutable bool iconLoaded_ = false;
 };
 
 // The Assets tool: the shelf's staged files as a grid of tiles, or a drop well while it is empty; the
