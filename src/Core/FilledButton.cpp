@@ -1,5 +1,6 @@
 #include "Core/FilledButton.h"
 
+#include "Core/Palette.h"
 #include "Core/RoundedRect.h"
 #include "Core/ShadowEffect.h"
 #include "Core/Theme.h"
@@ -41,7 +42,7 @@ void FilledButton::paintEvent(QPaintEvent*)
     const QPainterPath shape = RoundedRect::continuous(bounds, FilledButtonStyle::radius);
     p.fillPath(shape, QBrush(look.gradient.in(bounds)));
     if (look.highlightOpacity > 0)
-        p.fillPath(shape, QColor::fromRgbF(1, 1, 1, static_cast<float>(look.highlightOpacity)));
+        p.fillPath(shape, Palette::white(look.highlightOpacity));
     p.setFont(font());
     p.setPen(Qt::white);
     p.drawText(bounds.marginsRemoved(FilledButtonStyle::padding), Qt::AlignCenter | Qt::TextSingleLine, text());

@@ -1,5 +1,7 @@
 #include "Core/Gradient.h"
 
+#include "Core/Palette.h"
+
 #include <algorithm>
 
 namespace {
@@ -40,13 +42,14 @@ QRadialGradient RadialGradient::in(const QRectF& box) const
 
 QColor withOpacity(QColor color, double opacity)
 {
-    color.setAlphaF(static_cast<float>(std::clamp(color.alphaF() * opacity, 0.0, 1.0)));
+    color.setAlphaF(Palette::unit(color.alphaF() * opacity));
     return color;
 }
 
 QColor mix(const QColor& a, const QColor& b, double t)
 {
-    const auto lerp = [t](float x, float y) { return static_cast<float>(x + (y - x) * t); };
+    // A spring's overshoot carries t past 0 or 1: the result stays a colour.
+    const auto lerp = [t](float x, float y) { return Palette::unit(x + (y - x) * t); };
     return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
                             lerp(a.alphaF(), b.alphaF()));
 }

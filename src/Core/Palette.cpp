@@ -1,5 +1,6 @@
 #include "Core/Palette.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Palette {
@@ -13,14 +14,20 @@ QColor rgb(float r, float g, float b, float a = 1.0f)
 
 } // namespace
 
+float unit(double value)
+{
+    // NaN too becomes 0.
+    return value > 0 ? static_cast<float>(std::min(value, 1.0)) : 0.0f;
+}
+
 QColor white(double opacity)
 {
-    return QColor::fromRgbF(1, 1, 1, static_cast<float>(opacity));
+    return QColor::fromRgbF(1, 1, 1, unit(opacity));
 }
 
 QColor black(double opacity)
 {
-    return QColor::fromRgbF(0, 0, 0, static_cast<float>(opacity));
+    return QColor::fromRgbF(0, 0, 0, unit(opacity));
 }
 
 ColorPair tone(Tone t)

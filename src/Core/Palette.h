@@ -14,6 +14,11 @@ struct ColorPair {
 // The light/dark colours views share.
 namespace Palette {
 
+// A colour channel or opacity held to 0 … 1: springs overshoot past their ends, and an opacity fed
+// from one must never leave the range a colour takes.
+float unit(double value);
+
+// Opacities outside 0 … 1 are held to the nearest end.
 QColor white(double opacity);
 QColor black(double opacity);
 

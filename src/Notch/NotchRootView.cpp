@@ -307,6 +307,10 @@ bool NotchRootView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ContextMenu: {
         QMenu* menu = makeContextMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The panel holds still under its menu until the menu has gone.
+        viewModel_.setMenuShowing(true);
+        connect(menu, &QMenu::aboutToHide, &viewModel_, [vm = &viewModel_] { vm->setMenuShowing(false); });
+        connect(menu, &QObject::destroyed, &viewModel_, [vm = &viewModel_] { vm->setMenuShowing(false); });
         menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }

@@ -224,16 +224,27 @@ void NotchViewModel::pointerExited()
     }
 }
 
+void NotchViewModel::setMenuShowing(bool showing)
+{
+    if (showing == menuShowing_)
+        return;
+    menuShowing_ = showing;
+    if (showing)
+        hoverOpenTask_.cancel();
+    else if (phase_ == Phase::hover)
+        scheduleHoverOpen();
+}
+
 void NotchViewModel::scheduleHoverOpen()
 {
     hoverOpenTask_.cancel();
     const double delay = settings_.hoverOpenDelay();
     // A delay of 0 or less (or not a number) turns opening by hover off.
-    if (!dropTargets_.isEmpty() || isDragCatchArmed_ || !(delay > 0))
+    if (!dropTargets_.isEmpty() || isDragCatchArmed_ || menuShowing_ || !(delay > 0))
         return;
     QPointer<NotchViewModel> self(this);
     hoverOpenTask_ = clock_.after(delay, [self] {
-        if (!self || self->phase_ != Phase::hover)
+        if (!self || self->phase_ != Phase::hover || self->menuShowing_)
             return;
         if (self->hoverRequests_)
             self->hoverRequests_->openByHover();

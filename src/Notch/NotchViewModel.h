@@ -67,6 +67,11 @@ public:
     void backToSelector();
     void pointerEntered();
     void pointerExited();
+    // While the panel's context menu is up the pointer rests on the notch without meaning to open it:
+    // no hover-open fires, so the panel never grows over the menu that holds the keyboard. When the
+    // menu closes with the pointer still on the closed notch, the delay starts again.
+    void setMenuShowing(bool showing);
+    bool isMenuShowing() const { return menuShowing_; }
     void setDragCatch(bool armed);
     void beginRouting(const VarekModuleList& targets);
     void updateRouting(QPointF point);
@@ -115,6 +120,7 @@ private:
     TaskHandle routingExitTask_;
     bool openedByHover_ = false;
     bool isDragCatchArmed_ = false;
+    bool menuShowing_ = false;
     std::optional<double> requestedContentHeight_;
 
     bool watchdogNoButtonBefore_ = false;

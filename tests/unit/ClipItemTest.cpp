@@ -2,6 +2,7 @@
 #include "support/TestImages.h"
 
 #include <QBuffer>
+#include <QTextBoundaryFinder>
 #include <QTimeZone>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +82,50 @@ TEST(ClipItem, TitleAndDetail)
         EXPECT_EQ(c.item.title(), c.title);
         EXPECT_EQ(c.item.detail(), c.detail);
     }
+}
+
+// The character count of long texts takes a fast road through plain characters; it must agree with the
+// boundary finder on every mix, at every position a run of plain text can end.
+TEST(ClipItem, CharacterCountMatchesTheBoundaryFinder)
+{
+    const auto reference = [](const QString& s) {
+        qsizetype n = 0;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+        while (!s.isEmpty() && finder.toNextBoundary() != -1)
+            ++n;
+        return n;
+    };
+    const QString pieces[] = {
+        QStringLiteral("e\u0301"),                         // a combining mark after a plain letter
+        QStringLiteral("\r\n"),                            // one cluster
+        QStringLiteral("\r\r\n\n"),
+        QStringLiteral("\u0600a"),                         // a prepended sign joins the next letter
+        QStringLiteral("\u200D\u00A9"),                    // a joiner before a pictograph
+        QStringLiteral("\U0001F1E9\U0001F1EA\U0001F1EB"), // flags pair up
+        QStringLiteral("\uAC00\u11A8"),                    // Hangul syllable and trailing jamo
+        QStringLiteral("\u0915\u094D\u0937"),             // Devanagari conjunct
+        QStringLiteral("\n\u0301"),
+    };
+    for (const QString& piece : pieces) {
+        for (int at : {0, 1, 15, 16, 17, 33}) {
+            const QString text = QString(at, u'a') + piece + QString(20, u'b') + piece;
+            SCOPED_TRACE(text.toStdString());
+            ClipItem item = textItem(ClipItem::Kind::text, text);
+            EXPECT_EQ(item.detail(), QStringLiteral("%1 characters").arg(reference(text)));
+        }
+    }
+}
+
+TEST(ClipItem, TitlePrefixOfALongText)
+{
+    ClipItem item = textItem(ClipItem::Kind::text, QStringLiteral(" \n\tfirst line\nsecond") + QString(5000, u'x'));
+    EXPECT_EQ(item.titlePrefix(17), "first line second");
+    EXPECT_EQ(item.titlePrefix(100000), item.title());
+    // No half of a surrogate pair at the cut.
+    item.text = QStringLiteral("ab\U0001F468cd");
+    EXPECT_EQ(item.titlePrefix(3), "ab");
+    EXPECT_EQ(textItem(ClipItem::Kind::text, "  short  ").titlePrefix(7), "short"); // the whole rest: trimmed
+    EXPECT_EQ(imageItem(std::nullopt).titlePrefix(3), "Image");
 }
 
 TEST(ClipItem, UrlsAreFileUrlsInOrder)

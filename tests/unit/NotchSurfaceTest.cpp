@@ -1,5 +1,9 @@
 #include "Core/NotchSurface.h"
+#include "Core/Gradient.h"
+#include "Core/Palette.h"
 #include "Core/Theme.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -116,4 +120,30 @@ TEST(NotchSurface, OverhangCoversFlaresAndShadows)
     const QMarginsF o = open.overhang(QSizeF(588, 400));
     EXPECT_GE(o.bottom(), 26 * 1.5 + 12);
     EXPECT_GE(o.left(), 12 + 30 * 1.5 - 1);
+}
+
+// Springs overshoot: an expansion or an opacity a little past 0 or 1 still makes colours, and Qt has
+// nothing to warn about (it prints "Alpha parameter out of range" for every such colour).
+TEST(NotchSurface, OvershootingValuesStayInsideTheColourRange)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << m;
+    });
+    const auto inRange = [](const QColor& c) { return c.alphaF() >= 0 && c.alphaF() <= 1; };
+    for (double v : {-0.35, -0.01, 1.01, 1.4, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(v);
+        for (ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+            for (const auto& shadow : params(scheme, v).shadows)
+                EXPECT_TRUE(inRange(shadow.color));
+        }
+        EXPECT_TRUE(inRange(Palette::white(v)));
+        EXPECT_TRUE(inRange(Palette::black(v)));
+        EXPECT_TRUE(inRange(mix(Palette::white(0.1), Palette::black(0.9), v)));
+        EXPECT_TRUE(inRange(withOpacity(Theme::pink, v)));
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList());
 }

@@ -331,6 +331,32 @@ TEST_F(NotchFixture, HoverOpensAtExactlyTheDelay)
     }
 }
 
+TEST_F(NotchFixture, NoHoverOpenWhileTheMenuIsUp)
+{
+    started();
+    const int raises = panelWindow.raises;
+    vm().pointerEntered();
+    clock.advance(0.5);
+    vm().setMenuShowing(true);
+    clock.advance(5);
+    EXPECT_EQ(vm().phase(), Phase::hover);
+    EXPECT_EQ(panelWindow.raises, raises) << "nothing brings the panel over the menu";
+    // Closed with the pointer still there: the whole delay again.
+    vm().setMenuShowing(false);
+    clock.advance(0.999);
+    EXPECT_EQ(vm().phase(), Phase::hover);
+    clock.advance(0.001);
+    EXPECT_EQ(vm().phase(), Phase::expanded);
+
+    // Up before the pointer entered, too.
+    vm().collapse();
+    vm().pointerExited();
+    vm().setMenuShowing(true);
+    vm().pointerEntered();
+    clock.advance(5);
+    EXPECT_EQ(vm().phase(), Phase::hover);
+}
+
 TEST_F(NotchFixture, HoverNeverOpensWithoutAPositiveDelay)
 {
     started();

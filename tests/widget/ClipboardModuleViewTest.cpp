@@ -13,6 +13,7 @@
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
 #include "support/TestImages.h"
+#include "support/TestSupport.h"
 #include "support/WidgetRender.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -76,6 +79,13 @@ protected:
         QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(view->searchField()->lineEdit(), &e);
     }
+    ClipboardRow* rowTitled(const QString& title) const
+    {
+        for (ClipboardRow* r : view->rows())
+            if (r->item().title() == title)
+                return r;
+        return nullptr;
+    }
     QString selectedTitle() const
     {
         const auto s = view->model().selection();
@@ -83,6 +93,34 @@ protected:
             if (s && r->item().id == *s)
                 return r->item().title();
         return QStringLiteral("<none>");
+    }
+
+    // Opens the row's context menu the way a right click does and, once it is up, runs `whileOpen` and
+    // then chooses `entry` with the keyboard. The menu's loop and every deferred deletion run out.
+    QStringList chooseFromMenu(ClipboardRow* row, const QString& entry, const std::function<void()>& whileOpen = {})
+    {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            if (whileOpen)
+                whileOpen();
+            for (QAction* a : menu->actions()) {
+                shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                if (a->text() == entry)
+                    menu->setActiveAction(a);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        const QPoint at(100, 20);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, row->mapToGlobal(at));
+        QApplication::sendEvent(row, &event);
+        for (int i = 0; i < 3; ++i) {
+            drainEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return shown;
     }
 
     FakeClock clock;
@@ -123,7 +161,11 @@ TEST_F(ClipboardModuleViewTest, HeightsEmptyStatesAndHeader)
         SCOPED_TRACE(c.entries);
         open(texts(c.entries));
         EXPECT_EQ(ModuleHeightKey::merged(view.get()), c.height);
-        EXPECT_EQ(view->rows().size(), c.entries);
+        // Only the rows in and near the visible part of the list are built.
+        if (c.entries <= 6)
+            EXPECT_EQ(view->rows().size(), c.entries);
+        else
+            EXPECT_LT(view->rows().size(), 12);
         EXPECT_EQ(view->headerActions()->isHidden(), c.entries == 0);
     }
 
@@ -182,7 +224,8 @@ TEST_F(ClipboardModuleViewTest, AppearingSelectsTheFirstAndHoverNeverScrolls)
     EXPECT_GT(scrolled, 0); // the keyboard brings the row to the centre
 
     // The pointer resting on another row selects it and leaves the list where it is.
-    ClipboardRow* other = view->rows().at(12);
+    ClipboardRow* other = rowTitled("entry 12");
+    ASSERT_NE(other, nullptr);
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(other, &enter);
     EXPECT_EQ(selectedTitle(), "entry 12");
@@ -235,6 +278,68 @@ TEST_F(ClipboardModuleViewTest, ListKeysActWhileTheSearchFieldHasFocus)
     EXPECT_EQ(panel.dismissals, 0);
 }
 
+// The row's menu runs its own loop inside the row's event handler: what it chooses rebuilds the list,
+// and the row under the menu must survive until the handler is done.
+TEST_F(ClipboardModuleViewTest, RowMenuActionsRebuildTheList)
+{
+    const ClipItem first = textEntry("first");
+    const ClipItem second = textEntry("second", 2);
+    const ClipItem third = textEntry("third", 3);
+    open({first, second, third});
+
+    EXPECT_EQ(chooseFromMenu(view->row(second.id), "Pin"), QStringList({"Copy Again", "Pin", "-", "Delete"}));
+    ASSERT_EQ(view->rows().size(), 3);
+    EXPECT_EQ(view->rows().first()->item().id, second.id); // pinned first
+    EXPECT_TRUE(view->rows().first()->item().pinned);
+    EXPECT_EQ(chooseFromMenu(view->row(second.id), "Unpin").at(1), "Unpin");
+    EXPECT_FALSE(view->row(second.id)->item().pinned);
+
+    chooseFromMenu(view->row(second.id), "Delete");
+    ASSERT_EQ(history->service->items().size(), 2);
+    ASSERT_EQ(view->rows().size(), 2);
+    EXPECT_EQ(view->row(second.id), nullptr);
+
+    // The list rebuilt under the open menu, its own entry gone: the choice finds nothing to act on.
+    chooseFromMenu(view->row(third.id), "Delete", [&] { history->service->deleteItem(third); });
+    EXPECT_EQ(history->service->items().size(), 1);
+    EXPECT_EQ(view->rows().size(), 1);
+
+    chooseFromMenu(view->row(first.id), "Copy Again");
+    EXPECT_EQ(history->pasteboard.contents.string, "first");
+    EXPECT_EQ(panel.dismissals, 1);
+}
+
+// The panel grows while the tool appears: the newest entry is selected and fully in view once it has.
+TEST_F(ClipboardModuleViewTest, NewestRowInViewAfterTheAppearAnimation)
+{
+    for (int entries : {6, 7, 60}) {
+        SCOPED_TRACE(entries);
+        open(texts(entries), {588, 120});
+        for (int h = 140; h <= 402; h += 20)
+            view->resize(588, std::min(h, 402));
+        view->resize(588, 402);
+        EXPECT_EQ(selectedTitle(), "entry 0");
+        EXPECT_EQ(view->scrollOffset(), 0);
+        EXPECT_EQ(view->rows().first()->y() - view->scrollOffset(), 0);
+    }
+}
+
+// Rows are built for what is in view: moving to the end of a long list builds the last rows and lets
+// go of the first ones.
+TEST_F(ClipboardModuleViewTest, RowsFollowTheScrolling)
+{
+    open(texts(200));
+    const qsizetype built = view->rows().size();
+    for (int i = 0; i < 199; ++i)
+        press(Qt::Key_Down);
+    drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(selectedTitle(), "entry 199");
+    EXPECT_EQ(view->rows().last()->item().title(), "entry 199");
+    EXPECT_LE(view->rows().size(), built);
+    EXPECT_EQ(view->host()->findChildren<ClipboardRow*>().size(), view->rows().size());
+}
+
 TEST_F(ClipboardModuleViewTest, RowParts)
 {
     ClipItem image;
@@ -270,6 +375,40 @@ TEST_F(ClipboardModuleViewTest, RowParts)
     EXPECT_FALSE(history->service->items().last().pinned);
     pinned->deleteButton()->click();
     EXPECT_EQ(history->service->items().size(), 4);
+}
+
+// The file icon is the desktop's own, often a white page: on the light tile it needs an edge as dark
+// as the symbols of the other kinds.
+TEST_F(ClipboardModuleViewTest, FileIconStandsOutInBothSchemes)
+{
+    QTemporaryDir files;
+    QFile(files.filePath("notes.txt")).open(QIODevice::WriteOnly);
+    ClipItem docs;
+    docs.id = QUuid::createUuid();
+    docs.kind = ClipItem::Kind::files;
+    docs.paths = QStringList{files.filePath("notes.txt")};
+    docs.date = minutesAgo(1);
+    const ClipItem text = textEntry("words", 2);
+    // The strongest difference from the tile's fill inside the tile, in grey levels.
+    const auto contrast = [](const QImage& image) {
+        const QRect tile(9 + 3, (42 - 28) / 2 + 3, 22, 22);
+        const int ground = qGray(image.pixel(tile.topLeft()));
+        int most = 0;
+        for (int y = tile.top(); y <= tile.bottom(); ++y)
+            for (int x = tile.left(); x <= tile.right(); ++x)
+                most = std::max(most, qAbs(qGray(image.pixel(x, y)) - ground));
+        return most;
+    };
+    open({docs, text});
+    ASSERT_EQ(view->row(docs.id)->previewSymbol(), std::nullopt) << "no icon theme: nothing to check";
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        view->row(docs.id)->setSelected(false);
+        view->row(text.id)->setSelected(false);
+        const int icon = contrast(renderWidget(view->row(docs.id), scheme, 1));
+        const int symbol = contrast(renderWidget(view->row(text.id), scheme, 1));
+        EXPECT_GE(icon, symbol * 8 / 10) << "icon " << icon << ", symbol " << symbol;
+    }
 }
 
 TEST_F(ClipboardModuleViewTest, Renders)

@@ -7,6 +7,7 @@
 #include "Notch/SelectorView.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -144,6 +145,25 @@ TEST_F(NotchRootFixture, ContextMenuEntriesInOrder)
         a->trigger();
     EXPECT_EQ(log, (QStringList{QStringLiteral("settings general"), QStringLiteral("onboarding"),
                                 QStringLiteral("quit")}));
+}
+
+// The menu is up from the right click until it hides: the view model holds the hover-open that long.
+TEST_F(NotchRootFixture, ContextMenuHoldsTheHoverOpenWhileUp)
+{
+    NotchRootView& root = this->root();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(root.interactionFrame(), &enter);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), root.interactionFrame()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(root.interactionFrame(), &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(viewModel.isMenuShowing());
+    clock.advance(3);
+    EXPECT_EQ(viewModel.phase(), Phase::hover);
+    menu->close();
+    EXPECT_FALSE(viewModel.isMenuShowing());
+    clock.advance(settings.hoverOpenDelay());
+    EXPECT_EQ(viewModel.phase(), Phase::expanded); // the pointer stayed: the delay ran again
 }
 
 TEST_F(NotchRootFixture, HeightReportsAreAppliedLaterAndOnlyWhenTheyDiffer)

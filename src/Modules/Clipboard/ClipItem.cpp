@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -22,14 +23,51 @@ using nlohmann::json;
 
 namespace {
 
+// Characters below U+0300 are letters, digits, signs and controls: none of them combines, joins or is
+// prepended, so between two of them there is always a cluster boundary (CR LF aside). Text made of them
+// is counted by that rule at memory speed; only the stretches holding other characters go through the
+// boundary finder, so the count stays exact whatever the script.
 qsizetype graphemeCount(const QString& s)
 {
-    if (s.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    const char16_t* d = reinterpret_cast<const char16_t*>(s.constData());
+    const qsizetype size = s.size();
+    const auto plain = [](char16_t c) { return c < 0x300; };
     qsizetype n = 0;
-    while (finder.toNextBoundary() != -1)
-        ++n;
+    qsizetype i = 0; // a cluster starts at i
+    while (i < size) {
+        // Sixteen Latin-1 characters without a CR, followed by a plain one: sixteen clusters.
+        constexpr qsizetype kBlock = 16;
+        if (i + kBlock < size && plain(d[i + kBlock])) {
+            quint64 w[4];
+            std::memcpy(w, d + i, sizeof w);
+            constexpr quint64 kHigh = 0xFF00FF00FF00FF00ull;
+            constexpr quint64 kCr = 0x000D000D000D000Dull;
+            constexpr quint64 kOnes = 0x0001000100010001ull;
+            constexpr quint64 kSigns = 0x8000800080008000ull;
+            const auto hasCr = [&](quint64 x) {
+                x ^= kCr;
+                return ((x - kOnes) & ~x & kSigns) != 0;
+            };
+            if (!((w[0] | w[1] | w[2] | w[3]) & kHigh) && !hasCr(w[0]) && !hasCr(w[1]) && !hasCr(w[2]) && !hasCr(w[3])) {
+                n += kBlock;
+                i += kBlock;
+                continue;
+            }
+        }
+        if (plain(d[i]) && (i + 1 == size || plain(d[i + 1]))) {
+            ++n;
+            i += (d[i] == u'\r' && i + 1 < size && d[i + 1] == u'\n') ? 2 : 1;
+            continue;
+        }
+        // A stretch up to the next certain boundary: two plain characters side by side (not CR LF).
+        qsizetype end = i + 1;
+        while (end < size && !(plain(d[end - 1]) && plain(d[end]) && !(d[end - 1] == u'\r' && d[end] == u'\n')))
+            ++end;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.constData() + i, end - i);
+        while (finder.toNextBoundary() != -1)
+            ++n;
+        i = end;
+    }
     return n;
 }
 
@@ -293,6 +331,23 @@ QString ClipItem::title() const
     }
     }
     return {};
+}
+
+QString ClipItem::titlePrefix(qsizetype maxChars) const
+{
+    if ((kind != Kind::text && kind != Kind::link) || !text)
+        return title();
+    const QString& s = *text;
+    qsizetype start = 0;
+    while (start < s.size() && s.at(start).isSpace())
+        ++start;
+    if (s.size() - start <= maxChars)
+        return title();
+    // Cut before a low surrogate so no half character is left at the end.
+    qsizetype end = start + maxChars;
+    if (s.at(end).isLowSurrogate())
+        --end;
+    return s.mid(start, end - start).replace(u'\n', u' ');
 }
 
 QString ClipItem::detail() const

@@ -64,6 +64,9 @@ struct ClipItem {
     std::optional<QString> appName;   // the frontmost application at the first capture
 
     QString title() const;
+    // The title as far as the first `maxChars` characters of the text after its leading white space
+    // reach: what a row can show, at a cost that does not grow with the text.
+    QString titlePrefix(qsizetype maxChars) const;
     QString detail() const;
     QList<QUrl> urls() const;
     QDateTime dateTime() const;

@@ -29,7 +29,10 @@ ClipboardListModel::ClipboardListModel(ClipboardService& service, SettingsStore&
                                        QObject* parent)
     : QObject(parent), service_(service), settings_(settings), haptics_(haptics)
 {
-    connect(&service_, &ClipboardService::itemsChanged, this, &ClipboardListModel::resultsChanged);
+    connect(&service_, &ClipboardService::itemsChanged, this, [this] {
+        results_.reset();
+        Q_EMIT resultsChanged();
+    });
 }
 
 QList<ClipItem> ClipboardListModel::results(const QList<ClipItem>& items, const QString& query)
@@ -75,13 +78,18 @@ void ClipboardListModel::setQuery(const QString& query)
     if (query == query_)
         return;
     query_ = query;
+    results_.reset();
     Q_EMIT queryChanged();
     Q_EMIT resultsChanged();
 }
 
 QList<ClipItem> ClipboardListModel::results() const
 {
-    return results(service_.items(), query_);
+    // Sorting and matching read every entry's title: once per change of the history or the query, not
+    // once per key press or frame.
+    if (!results_)
+        results_ = results(service_.items(), query_);
+    return *results_;
 }
 
 std::optional<ClipItem> ClipboardListModel::current() const

@@ -80,4 +80,5 @@ private:
     Haptics& haptics_;
     QString query_;
     std::optional<QUuid> selection_;
+    mutable std::optional<QList<ClipItem>> results_;
 };

@@ -72,9 +72,10 @@ std::optional<ClipboardListModel::Key> listKey(const QKeyEvent* event)
 
 } // namespace
 
-// A row with its animated place in the list.
+// A built row with its index in the results and its animated place in the list.
 struct ClipboardModuleView::Placed {
     ClipboardRow* row = nullptr;
+    qsizetype index = 0;
     Animated<double> y{0};
 };
 
@@ -123,8 +124,12 @@ ClipboardModuleView::ClipboardModuleView(std::function<void()> onBack, Clipboard
     chrome_->setActions(actions_);
 
     scroll_.setOnChange([this] { list_->verticalScrollBar()->setValue(static_cast<int>(std::lround(scroll_.value()))); });
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fillRows(); });
     connect(&model_, &ClipboardListModel::resultsChanged, this, &ClipboardModuleView::rebuild);
     connect(&model_, &ClipboardListModel::selectionChanged, this, [this] {
+        // A selection by the pointer leaves the list where it is, now and when its height changes.
+        if (centred_ != model_.selection())
+            centred_.reset();
         for (const auto& p : std::as_const(placed_))
             p->row->setSelected(model_.selection() == p->row->item().id);
     });
@@ -139,9 +144,11 @@ ClipboardModuleView::~ClipboardModuleView() = default;
 
 QList<ClipboardRow*> ClipboardModuleView::rows() const
 {
+    QList<std::shared_ptr<Placed>> built = placed_.values();
+    std::sort(built.begin(), built.end(), [](const auto& a, const auto& b) { return a->index < b->index; });
     QList<ClipboardRow*> out;
-    for (const QUuid& id : order_)
-        out.append(placed_.value(id)->row);
+    for (const auto& p : built)
+        out.append(p->row);
     return out;
 }
 
@@ -158,7 +165,7 @@ int ClipboardModuleView::scrollOffset() const
 
 std::optional<ClipItem> ClipboardModuleView::find(const QUuid& id) const
 {
-    for (const ClipItem& e : model_.results())
+    for (const ClipItem& e : std::as_const(results_))
         if (e.id == id)
             return e;
     return std::nullopt;
@@ -184,56 +191,116 @@ void ClipboardModuleView::togglePin(const QUuid& id)
 
 void ClipboardModuleView::rebuild()
 {
-    const QList<ClipItem> results = model_.results();
-    QList<QUuid> order;
-    QHash<QUuid, std::shared_ptr<Placed>> placed;
-    for (const ClipItem& e : results) {
-        std::shared_ptr<Placed> p = placed_.take(e.id);
-        if (!p) {
-            p = std::make_shared<Placed>();
-            const QUuid id = e.id;
-            p->row = new ClipboardRow(e, {[this, id] { use(id); }, [this, id] { togglePin(id); },
-                                          [this, id] { remove(id); }, [this, id] { model_.hover(id); }},
-                                      host_);
-            p->y.setOnChange([this, raw = p.get()] {
-                raw->row->move(static_cast<int>(kListPadding), static_cast<int>(std::lround(raw->y.value())));
-            });
-            p->y.jumpTo(static_cast<double>(order.size()) * kRowPitch);
-            p->row->move(static_cast<int>(kListPadding), static_cast<int>(std::lround(p->y.value())));
-            p->row->show();
-        } else {
-            p->row->setItem(e);
-        }
-        p->row->setSelected(model_.selection() == e.id);
-        order.append(e.id);
-        placed.insert(e.id, p);
+    results_ = model_.results();
+    QHash<QUuid, qsizetype> index;
+    index.reserve(results_.size());
+    order_.clear();
+    order_.reserve(results_.size());
+    for (qsizetype i = 0; i < results_.size(); ++i) {
+        index.insert(results_[i].id, i);
+        order_.append(results_[i].id);
     }
-    for (const auto& gone : std::as_const(placed_))
-        delete gone->row;
-    placed_ = std::move(placed);
-    order_ = std::move(order);
+    // Rows of entries still listed move to their new places; the others go.
+    for (auto it = placed_.begin(); it != placed_.end();) {
+        const auto found = index.constFind(it.key());
+        if (found == index.cend()) {
+            dropRow(it.value());
+            it = placed_.erase(it);
+            continue;
+        }
+        const std::shared_ptr<Placed>& p = it.value();
+        p->index = *found;
+        p->row->setItem(results_[p->index]);
+        p->row->setSelected(model_.selection() == it.key());
+        ++it;
+    }
 
     const bool historyEmpty = model_.historyCount() == 0;
-    const ClipboardListModel::EmptyState state = model_.emptyState();
+    const ClipboardListModel::EmptyState state = ClipboardListModel::emptyState(historyEmpty);
     empty_->setContent(state.symbol, state.message,
                        state.hint.isEmpty() ? std::nullopt : std::optional<QString>(state.hint));
-    empty_->setVisible(results.isEmpty());
-    list_->setVisible(!results.isEmpty());
+    empty_->setVisible(results_.isEmpty());
+    list_->setVisible(!results_.isEmpty());
     static_cast<HistoryCount*>(count_)->setCount(model_.historyCount());
     actions_->setVisible(!historyEmpty);
     placeRows();
-    chrome_->reportContentHeight(model_.contentHeight());
+    chrome_->reportContentHeight(ClipboardListModel::contentHeight(results_.size()));
 }
 
-void ClipboardModuleView::placeRows()
+void ClipboardModuleView::dropRow(const std::shared_ptr<Placed>& placed)
+{
+    // Never deleted on the spot: the row may be running its menu or be inside its own click.
+    placed->y.setOnChange(nullptr);
+    placed->row->release();
+}
+
+void ClipboardModuleView::placeRows(bool viewportChanged)
 {
     const int width = list_->viewport()->width();
     const double rowsHeight = order_.isEmpty() ? 0 : static_cast<double>(order_.size()) * kRowPitch - 2;
     host_->resize(width, static_cast<int>(std::ceil(rowsHeight + kListPadding)));
-    for (qsizetype i = 0; i < order_.size(); ++i) {
-        const auto& p = placed_.value(order_[i]);
+    for (const auto& p : std::as_const(placed_)) {
         p->row->resize(std::max(0, width - 2 * static_cast<int>(kListPadding)), ClipboardRow::kHeight);
-        p->y.set(static_cast<double>(i) * kRowPitch);
+        p->y.set(static_cast<double>(p->index) * kRowPitch);
+    }
+    if (centred_ && viewportChanged) {
+        // The list's height changed: the row brought to the centre stays there.
+        const qsizetype index = order_.indexOf(*centred_);
+        if (index < 0) {
+            centred_.reset();
+        } else {
+            const double target = centredOffset(index);
+            if (scroll_.isAnimating())
+                scroll_.animateTo(target, Motion::quick());
+            else if (std::lround(target) != scrollOffset())
+                scroll_.jumpTo(target);
+        }
+    }
+    fillRows();
+}
+
+void ClipboardModuleView::fillRows()
+{
+    if (order_.isEmpty())
+        return;
+    const double viewport = std::max(0, list_->viewport()->height());
+    const double shown = list_->verticalScrollBar()->value();
+    const double heading = scroll_.isAnimating() ? scroll_.target() : shown;
+    const double top = std::min(shown, heading);
+    const double bottom = std::max(shown, heading) + viewport;
+    // Two rows of margin on each side, so a short scroll never shows a gap before the rows follow.
+    const qsizetype last = order_.size() - 1;
+    const qsizetype first = std::clamp<qsizetype>(static_cast<qsizetype>(std::floor(top / kRowPitch)) - 2, 0, last);
+    const qsizetype end = std::clamp<qsizetype>(static_cast<qsizetype>(std::ceil(bottom / kRowPitch)) + 2, 0, last);
+
+    for (auto it = placed_.begin(); it != placed_.end();) {
+        if (it.value()->index < first || it.value()->index > end) {
+            dropRow(it.value());
+            it = placed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const int width = std::max(0, list_->viewport()->width() - 2 * static_cast<int>(kListPadding));
+    for (qsizetype i = first; i <= end; ++i) {
+        const ClipItem& e = results_[i];
+        if (placed_.contains(e.id))
+            continue;
+        auto p = std::make_shared<Placed>();
+        p->index = i;
+        const QUuid id = e.id;
+        p->row = new ClipboardRow(e, {[this, id] { use(id); }, [this, id] { togglePin(id); },
+                                      [this, id] { remove(id); }, [this, id] { model_.hover(id); }},
+                                  host_);
+        p->y.setOnChange([raw = p.get()] {
+            raw->row->move(static_cast<int>(kListPadding), static_cast<int>(std::lround(raw->y.value())));
+        });
+        p->y.jumpTo(static_cast<double>(i) * kRowPitch);
+        p->row->setGeometry(static_cast<int>(kListPadding), static_cast<int>(std::lround(p->y.value())), width,
+                            ClipboardRow::kHeight);
+        p->row->setSelected(model_.selection() == id);
+        p->row->show();
+        placed_.insert(id, p);
     }
 }
 
@@ -248,17 +315,23 @@ void ClipboardModuleView::layoutContent()
     placeRows();
 }
 
+double ClipboardModuleView::centredOffset(qsizetype index) const
+{
+    const double viewport = list_->viewport()->height();
+    const double centre = static_cast<double>(index) * kRowPitch + ClipboardRow::kHeight / 2.0;
+    const double most = std::max(0.0, host_->height() - viewport);
+    return std::clamp(centre - viewport / 2, 0.0, most);
+}
+
 void ClipboardModuleView::scrollTo(const QUuid& id)
 {
     const qsizetype index = order_.indexOf(id);
     if (index < 0)
         return;
-    const double viewport = list_->viewport()->height();
-    const double centre = static_cast<double>(index) * kRowPitch + ClipboardRow::kHeight / 2.0;
-    const double most = std::max(0.0, host_->height() - viewport);
-    const double target = std::clamp(centre - viewport / 2, 0.0, most);
+    centred_ = id;
     scroll_.jumpTo(list_->verticalScrollBar()->value());
-    scroll_.animateTo(target, Motion::quick());
+    scroll_.animateTo(centredOffset(index), Motion::quick());
+    fillRows();
 }
 
 bool ClipboardModuleView::routeKey(QKeyEvent* event)
@@ -292,7 +365,9 @@ bool ClipboardModuleView::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == content_ && event->type() == QEvent::Resize) {
         layoutContent();
     } else if (watched == list_->viewport() && event->type() == QEvent::Resize) {
-        placeRows();
+        placeRows(true);
+    } else if (watched == list_->viewport() && event->type() == QEvent::Wheel) {
+        centred_.reset(); // the user's own scrolling wins over keeping a row centred
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -36,10 +36,13 @@ public:
     ModuleChrome* chrome() const { return chrome_; }
     InlineSearchField* searchField() const { return search_; }
     QScrollArea* list() const { return list_; }
+    // The widget inside the list that holds the rows.
+    QWidget* host() const { return host_; }
     EmptyStateView* emptyState() const { return empty_; }
     QWidget* headerActions() const { return actions_; }
     GlyphButton* clearButton() const { return clear_; }
-    // The rows in the order shown.
+    // The rows built so far, in the order shown: only those in and near the visible part of the list
+    // exist, so a long history costs no more than a short one.
     QList<ClipboardRow*> rows() const;
     ClipboardRow* row(const QUuid& id) const;
     // Where the list is scrolled to, and where it is heading.
@@ -61,7 +64,11 @@ private:
     bool routeKey(QKeyEvent* event);
     void rebuild();
     void layoutContent();
-    void placeRows();
+    void placeRows(bool viewportChanged = false);
+    // Builds the rows that come into view and lets go of those far outside it.
+    void fillRows();
+    void dropRow(const std::shared_ptr<Placed>& placed);
+    double centredOffset(qsizetype index) const;
     void scrollTo(const QUuid& id);
     void use(const QUuid& id);
     void remove(const QUuid& id);
@@ -78,7 +85,11 @@ private:
     QWidget* actions_;
     QWidget* count_;
     GlyphButton* clear_;
+    QList<ClipItem> results_;
     QList<QUuid> order_;
     QHash<QUuid, std::shared_ptr<Placed>> placed_;
+    // The row last brought to the centre: kept there while the list's height still changes (the
+    // panel grows as the tool appears).
+    std::optional<QUuid> centred_;
     Animated<double> scroll_{0};
 };

@@ -16,6 +16,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr double kSubtitleGap = 5;
 constexpr double kMinimumSpace = 6;
 constexpr double kPreviewRadius = 6;
 constexpr double kFileIcon = 18;
+constexpr double kIconEdge = 0.75;
 constexpr double kSymbolSize = 11;
 constexpr double kPinMarkSize = 9;
 
@@ -80,11 +82,22 @@ void ClipboardRow::setItem(const ClipItem& item)
     if (item == item_)
         return;
     const bool samePreview = item.kind == item_.kind && item.imageData == item_.imageData && item.paths == item_.paths;
+    const bool sameDetail = samePreview && item.text == item_.text;
     item_ = item;
     if (!samePreview)
         preview_.reset();
+    if (!sameDetail)
+        detail_.reset();
     refreshButtons();
     update();
+}
+
+void ClipboardRow::release()
+{
+    hide();
+    released_ = true;
+    if (!menuRunning_)
+        deleteLater();
 }
 
 void ClipboardRow::setSelected(bool selected)
@@ -107,12 +120,15 @@ void ClipboardRow::refreshButtons()
 
 QString ClipboardRow::titleText() const
 {
-    return item_.title();
+    return item_.titlePrefix(kTitleChars);
 }
 
 QStringList ClipboardRow::subtitleParts() const
 {
-    QStringList parts{item_.detail()};
+    // Counting a long text's characters reads all of it: once per entry, not once per frame.
+    if (!detail_)
+        detail_ = item_.detail();
+    QStringList parts{*detail_};
     if (item_.appName)
         parts << bullet() << *item_.appName;
     parts << bullet() << RelativeTime::string(item_.dateTime());
@@ -204,7 +220,20 @@ void ClipboardRow::paintEvent(QPaintEvent*)
         p.restore();
     } else {
         const QRectF icon(tile.center().x() - kFileIcon / 2, tile.center().y() - kFileIcon / 2, kFileIcon, kFileIcon);
-        p.drawImage(icon, preview(devicePixelRatioF()));
+        const QImage& picture = preview(devicePixelRatioF());
+        if (scheme == ColorScheme::light) {
+            // File icons are mostly white pages: on the pale tile they get an edge in the symbols' ink.
+            QImage edge = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter ep(&edge);
+                ep.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                ep.fillRect(edge.rect(), l.symbol);
+            }
+            for (const QPointF d : {QPointF(-kIconEdge, 0), QPointF(kIconEdge, 0), QPointF(0, -kIconEdge),
+                                    QPointF(0, kIconEdge)})
+                p.drawImage(icon.translated(d), edge);
+        }
+        p.drawImage(icon, picture);
     }
 
     // The trailing part: the buttons while selected, else the pin mark of a pinned entry.
@@ -275,16 +304,29 @@ void ClipboardRow::mouseReleaseEvent(QMouseEvent* event)
 
 void ClipboardRow::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    const auto run = [](const std::function<void()>& fn) {
-        return [fn] {
-            if (fn)
-                fn();
-        };
-    };
-    menu.addAction(QStringLiteral("Copy Again"), this, run(actions_.use));
-    menu.addAction(item_.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"), this, run(actions_.pin));
+    // The menu belongs to no row: what it chooses may rebuild the list. The chosen action runs once
+    // the menu's own loop has ended, from the event queue, so nothing it does can destroy a widget
+    // whose event is still being handled.
+    QMenu menu;
+    QAction* copyAgain = menu.addAction(QStringLiteral("Copy Again"));
+    QAction* pin = menu.addAction(item_.pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Delete"), this, run(actions_.remove));
-    menu.exec(event->globalPos());
+    QAction* remove = menu.addAction(QStringLiteral("Delete"));
+    QPointer<ClipboardRow> self(this);
+    menuRunning_ = true;
+    QAction* chosen = menu.exec(event->globalPos());
+    if (!self)
+        return;
+    menuRunning_ = false;
+    std::function<void()> action;
+    if (chosen == copyAgain)
+        action = actions_.use;
+    else if (chosen == pin)
+        action = actions_.pin;
+    else if (chosen == remove)
+        action = actions_.remove;
+    if (action)
+        QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
+    if (released_)
+        deleteLater();
 }

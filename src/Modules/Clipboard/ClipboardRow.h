@@ -30,13 +30,17 @@ public:
 
     const ClipItem& item() const { return item_; }
     void setItem(const ClipItem& item);
+    // Hides the row and deletes it once that is safe: after its menu has closed, never inside an event
+    // it is still handling.
+    void release();
     bool isSelected() const { return selected_; }
     // Fades between the two looks with Motion.fade.
     void setSelected(bool selected);
 
     GlyphButton* pinButton() const { return pin_; }
     GlyphButton* deleteButton() const { return delete_; }
-    // The texts as the row draws them (plain, before eliding).
+    // The texts as the row draws them (plain, before eliding). The title comes from the start of the
+    // entry's text only, so a row costs the same whatever the entry's size.
     QString titleText() const;
     QString subtitleText() const;
     // The preview's symbol; none when the preview is a picture (an image, a file's icon).
@@ -46,6 +50,8 @@ public:
     static constexpr double kRadius = 11;
     static constexpr double kPadding = 9;
     static constexpr double kPreview = 28;
+    // More than a row's width can show in the smallest face.
+    static constexpr qsizetype kTitleChars = 400;
 
     struct Look {
         QColor background;
@@ -76,6 +82,8 @@ private:
     Actions actions_;
     bool selected_ = false;
     bool pressed_ = false;
+    bool menuRunning_ = false;
+    bool released_ = false;
     Animated<double> selection_{0};
     Animated<double> buttonsOpacity_{0};
     QWidget* buttons_;
@@ -83,4 +91,5 @@ private:
     GlyphButton* delete_;
     // Decoded on first paint, so only rows that show decode their thumbnails and icons.
     mutable std::optional<QImage> preview_;
+    mutable std::optional<QString> detail_;
 };

@@ -3,9 +3,13 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusError>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QGuiApplication>
 #include <QPalette>
+
+Q_LOGGING_CATEGORY(lcAppearance, "quillbay.appearance")
 
 namespace {
 
@@ -34,11 +38,13 @@ PortalAppearance::PortalAppearance(QDBusConnection bus, QObject* parent) : Appea
 
     if (!bus_.isConnected())
         return;
-    // The slot's argument types are looked up by name: unregistered, the connection fails silently
-    // and the scheme would never follow the desktop.
+    // The bus finds the slot's argument types by name: QDBusVariant must be known by its name before
+    // the first use of it, or the subscription fails and later changes go unheard.
     qRegisterMetaType<QDBusVariant>();
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    if (!bus_.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                      SLOT(onSettingChanged(QString, QString, QDBusVariant))))
+        qCWarning(lcAppearance, "Cannot follow the desktop's colour scheme: %s",
+                  qPrintable(bus_.lastError().message()));
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     call << kNamespace << kKey;

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# "System" appearance follows the desktop live: a stand-in settings portal on a private session bus
+# starts dark, flips to light and back while the panel is open, and the panel's glass changes with it.
+set -euo pipefail
+fail() { echo "FAIL: $*"; exit 1; }
+
+cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
+mkdir -p "$(dirname "$cfg")"
+printf '{"app.hasCompletedOnboarding": true, "general.hoverOpenDelay": 30}' > "$cfg"
+
+bus=""; portal=""; cm=""; pid=""
+cleanup() { kill ${pid:+"$pid"} ${portal:+"$portal"} ${cm:+"$cm"} ${bus:+"$bus"} 2>/dev/null || true; }
+trap cleanup EXIT
+
+dbus-daemon --session --nofork --print-address=1 > "$HOME/bus.address" & bus=$!
+for _ in $(seq 1 100); do [ -s "$HOME/bus.address" ] && break; sleep 0.05; done
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$HOME/bus.address")
+[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "no private bus"
+export DBUS_SESSION_BUS_ADDRESS
+
+mkfifo "$HOME/portal.in"
+"$QB_HELPERS/qb-portal" 1 < "$HOME/portal.in" > "$HOME/portal.log" 2>&1 & portal=$!
+exec 7> "$HOME/portal.in"
+for _ in $(seq 1 100); do grep -q '^ready' "$HOME/portal.log" && break; sleep 0.05; done
+grep -q '^ready' "$HOME/portal.log" || fail "the stand-in portal did not start: $(cat "$HOME/portal.log")"
+flip() {
+  echo "scheme $1" >&7
+  for _ in $(seq 1 100); do grep -q "^scheme $1" "$HOME/portal.log" && return 0; sleep 0.05; done
+  fail "the portal did not take scheme $1"
+}
+
+xcompmgr >/dev/null 2>&1 & cm=$!
+"$QB_BIN" & pid=$!
+
+read -r sw _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+cx=$((sw / 2))
+pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
+desktop=$(pixel 20 700)
+for _ in $(seq 1 100); do [ "$(pixel "$cx" 10)" != "$desktop" ] && break; sleep 0.05; done
+[ "$(pixel "$cx" 10)" != "$desktop" ] || fail "no closed notch drawn"
+
+# Open the selector; a point of the glass below the tiles.
+xdotool mousemove "$cx" 300
+xdotool mousemove_relative -- 0 -290
+xdotool mousemove_relative -- 1 0
+xdotool click 1
+at_x=$((cx - 270)); at_y=140
+for _ in $(seq 1 100); do [ "$(pixel "$at_x" "$at_y")" != "$desktop" ] && break; sleep 0.05; done
+xdotool mousemove_relative -- 0 400 # off the panel: no hover tint in the picture
+settle() { # the pixel once it stops changing
+  local last="" now
+  for _ in $(seq 1 60); do now=$(pixel "$at_x" "$at_y"); [ "$now" = "$last" ] && break; last=$now; sleep 0.1; done
+  echo "$last"
+}
+dark=$(settle)
+[ "$dark" != "$desktop" ] || fail "the panel did not open"
+import -window root -crop "900x260+$((cx - 450))+0" +repage "$QB_ARTIFACTS/panel-scheme-dark.png" 2>/dev/null || true
+
+lum() { echo "$1" | awk -F, '{ print int(0.3 * $1 + 0.59 * $2 + 0.11 * $3) }'; }
+wait_change() { # from $1, within 3 s
+  for _ in $(seq 1 60); do [ "$(pixel "$at_x" "$at_y")" != "$1" ] && return 0; sleep 0.05; done
+  return 1
+}
+[ "$(lum "$dark")" -lt 128 ] || fail "the panel is not dark at first: $dark"
+flip 2
+wait_change "$dark" || fail "the panel did not follow the portal to light (still $dark)"
+light=$(settle)
+[ "$(lum "$light")" -ge 128 ] || fail "the panel did not turn light: $light"
+import -window root -crop "900x260+$((cx - 450))+0" +repage "$QB_ARTIFACTS/panel-scheme-light.png" 2>/dev/null || true
+flip 1
+wait_change "$light" || fail "the panel did not follow the portal back to dark"
+again=$(settle)
+[ "$(lum "$again")" -lt 128 ] || fail "back to dark draws $again"
+kill -0 "$pid" || fail "the program is gone"
+echo "1 passed, 0 failed"
