@@ -549,4 +549,12 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
         p.setPen(soft);
         p.drawText(QRectF(detailX, 0, detailW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, detail);
     }
+
+    // The chip's forget control sits on a disc of the hardware black, over the text, fading with it.
+    if (chip && remove_->opacity() > 0.001) {
+        p.setOpacity(std::clamp(remove_->opacity(), 0.0, 1.0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::hardware);
+        p.drawEllipse(QRectF(remove_->geometry()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
 }
