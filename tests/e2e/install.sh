@@ -6,7 +6,8 @@ set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
 
 src=$(cd "$(dirname "$0")/../.." && pwd)
-build=$(dirname "$QB_BIN")
+# QB_BIN may be a wrapper of the e2e runner; the build folder comes on its own.
+build=${QB_BUILD:?QB_BUILD names the build folder}
 dest=$(mktemp -d "$HOME/dest.XXXXXX")
 pid=""
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null || true; }
