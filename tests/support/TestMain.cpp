@@ -3,6 +3,19 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// Whatever a test left to deleteLater() dies at the end of that test, so that no test meets another's
+// leftovers (or their pointers to fakes long gone) in its own event loop.
+class DeferredDeleteFlush : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
@@ -10,5 +23,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeleteFlush);
     return RUN_ALL_TESTS();
 }

@@ -35,4 +35,8 @@ void drainEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    // A test body runs outside any event loop, and Qt holds back a deleteLater() posted there until some
+    // event loop runs: without this the object would outlive the test and the fakes it points to, and die
+    // inside the first later test that opens a menu or waits for a window.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
