@@ -15,7 +15,10 @@ public:
 
     virtual void chooseFile(const QString& message, const QStringList& types,
                             std::function<void(std::optional<QString> path)> completion) = 0;
-    virtual void chooseFolders(const QString& message, std::function<void(QStringList paths)> completion) = 0;
+    // Several folders and nothing else; `prompt` names the confirming button. The completion gets the
+    // chosen folders, or none when the dialog was cancelled.
+    virtual void chooseFolders(const QString& message, const QString& prompt,
+                               std::function<void(std::optional<QStringList> paths)> completion) = 0;
 
     static FileDialogs& shared();
 };

@@ -114,6 +114,11 @@ void JsonWriter::appendString(QStringView text)
         switch (c) {
         case '"': out_.append("\\\""); break;
         case '\\': out_.append("\\\\"); break;
+        case '/':
+            if (escapeSlashes_)
+                out_.append('\\');
+            out_.append('/');
+            break;
         case '\n': out_.append("\\n"); break;
         case '\r': out_.append("\\r"); break;
         case '\t': out_.append("\\t"); break;

@@ -12,6 +12,13 @@
 // turns false and the caller stores nothing.
 class JsonWriter {
 public:
+    // Writes "/" inside strings as "\/", as the list files of the shelf and the projects have it.
+    JsonWriter& escapeSlashes(bool on = true)
+    {
+        escapeSlashes_ = on;
+        return *this;
+    }
+
     JsonWriter& beginArray();
     JsonWriter& endArray();
     JsonWriter& beginObject();
@@ -53,4 +60,5 @@ private:
     std::vector<bool> open_; // per open container: whether it holds a value yet
     bool afterKey_ = false;
     bool ok_ = true;
+    bool escapeSlashes_ = false;
 };

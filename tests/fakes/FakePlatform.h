@@ -74,9 +74,11 @@ public:
         fileCompletion = std::move(completion);
         ++opened;
     }
-    void chooseFolders(const QString& message, std::function<void(QStringList)> completion) override
+    void chooseFolders(const QString& message, const QString& prompt,
+                       std::function<void(std::optional<QStringList>)> completion) override
     {
         lastMessage = message;
+        lastPrompt = prompt;
         folderCompletion = std::move(completion);
         ++opened;
     }
@@ -87,7 +89,7 @@ public:
         if (c)
             c(std::move(path));
     }
-    void answerFolders(QStringList paths)
+    void answerFolders(std::optional<QStringList> paths)
     {
         auto c = std::move(folderCompletion);
         folderCompletion = nullptr;
@@ -96,10 +98,11 @@ public:
     }
 
     QString lastMessage;
+    QString lastPrompt;
     QStringList lastTypes;
     int opened = 0;
     std::function<void(std::optional<QString>)> fileCompletion;
-    std::function<void(QStringList)> folderCompletion;
+    std::function<void(std::optional<QStringList>)> folderCompletion;
 };
 
 class FakeHaptics final : public Haptics {

@@ -4,6 +4,7 @@
 #include "Platform/Workspace.h"
 
 #include <QList>
+#include <QStringList>
 
 // Records what the program asked the desktop to open.
 class FakeWorkspace final : public Workspace {
@@ -13,7 +14,15 @@ public:
         opened.append(url);
         return result;
     }
+    void reveal(const QString& path) override { revealed.append(path); }
+    QIcon icon(const QString& path) override
+    {
+        iconsAsked.append(path);
+        return {};
+    }
     QList<QUrl> opened;
+    QStringList revealed;
+    QStringList iconsAsked;
     bool result = true;
 };
 

@@ -17,6 +17,7 @@
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
 #include "support/FakeInspectors.h"
+#include "support/FakeShelf.h"
 #include "support/TestSupport.h"
 #include "support/WidgetRender.h"
 
@@ -60,6 +61,7 @@ protected:
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
     FakeInspectors inspectors{settings};
+    FakeShelf shelf{settings};
     MemoryDefaults colorDefaults;
     FakeColorSampler sampler;
     ColorService colors{colorDefaults, sampler, [] { return nullptr; }};
@@ -69,6 +71,7 @@ protected:
         ModuleContext m(settings, haptics);
         m.provide(history.service.get());
         inspectors.provideTo(m);
+        shelf.provideTo(m, false);
         m.provide(&colors);
         m.provide<Pasteboard>(&pasteboard);
         m.provide<Clock>(&clock);
@@ -106,10 +109,10 @@ TEST_F(ModuleContainerTest, ReportsTheMergedHeightFromAQueuedCall)
     EXPECT_EQ(reports.count(), 0); // never inside the change that produced it
     drainEvents();
     ASSERT_EQ(reports.count(), 1);
-    EXPECT_EQ(reports.at(0).at(0).value<std::optional<double>>(), 246.0);
+    EXPECT_EQ(reports.at(0).at(0).value<std::optional<double>>(), 264.0); // the empty shelf
 
     ModuleChrome* chrome = chromeOf(*c);
-    chrome->reportContentHeight(246); // the same number: no report
+    chrome->reportContentHeight(264); // the same number: no report
     drainEvents();
     EXPECT_EQ(reports.count(), 1);
     chrome->reportContentHeight(300);

@@ -15,6 +15,7 @@
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
 #include "support/FakeInspectors.h"
+#include "support/FakeShelf.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ struct Env {
     {
         modules.provide(history.service.get());
         inspectors.provideTo(modules);
+        shelf.provideTo(modules, false);
         modules.provide(&colors);
         modules.provide<Pasteboard>(&pasteboard);
         modules.provide<Clock>(&clock);
@@ -42,6 +44,7 @@ struct Env {
     NotchViewModel vm;
     FakeClipboardHistory history{settings};
     FakeInspectors inspectors{settings};
+    FakeShelf shelf{settings};
     MemoryDefaults colorDefaults;
     FakeColorSampler sampler;
     ColorService colors{colorDefaults, sampler, [] { return nullptr; }};

@@ -18,6 +18,7 @@
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 #include "Services/UpdateService.h"
+#include "support/FakeShelf.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>
@@ -113,8 +114,10 @@ struct NotchRootEnv {
     FakeColorSampler sampler;
     ColorService colors{colorDefaults, sampler, [this] { return &panel; }};
     FakePasteboard pasteboard;
+    FakeShelf shelf{settings};
     ModuleContext modules = [this] {
         ModuleContext m(settings, haptics);
+        shelf.provideTo(m);
         m.provide(&colors);
         m.provide<Pasteboard>(&pasteboard);
         m.provide<Clock>(&clock);

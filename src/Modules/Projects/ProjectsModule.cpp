@@ -1,6 +1,8 @@
+#include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
+#include "Modules/Projects/ProjectsModuleView.h"
+#include "Modules/Projects/ProjectsService.h"
 
-// The tool's view, service and drop delivery join here; until then the panel shows its placeholder.
 const ModuleDescriptor& projectsModule()
 {
     static const ModuleDescriptor d{
@@ -15,6 +17,13 @@ const ModuleDescriptor& projectsModule()
         .contentHeightCap = 374,
         .accepts = ModuleDescriptor::Accepts::folders,
         .delivery = ModuleDescriptor::Delivery::allThenShow,
+        // The count is for the panel's own drop target; a landing-zone drop shows the tool either way.
+        .receive = [](ModuleContext& c, const QList<QUrl>& urls) { c.service<ProjectsService>().add(urls); },
+        .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
+            return new ProjectsModuleView(std::move(onBack),
+                                          ProjectsModuleView::Services{c.service<ProjectsService>(), c.settings()},
+                                          parent);
+        },
     };
     return d;
 }

@@ -53,9 +53,11 @@ void QtFileDialogs::chooseFile(const QString& message, const QStringList& types,
     dialog->open();
 }
 
-void QtFileDialogs::chooseFolders(const QString& message, std::function<void(QStringList)> completion)
+void QtFileDialogs::chooseFolders(const QString& message, const QString& prompt,
+                                  std::function<void(std::optional<QStringList>)> completion)
 {
     auto* dialog = new QFileDialog(nullptr, message);
+    dialog->setLabelText(QFileDialog::Accept, prompt);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::Directory);
@@ -63,9 +65,11 @@ void QtFileDialogs::chooseFolders(const QString& message, std::function<void(QSt
     // Qt's own dialog allows several folders when its views allow extended selection.
     for (auto* view : dialog->findChildren<QAbstractItemView*>())
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto once = std::make_shared<std::function<void(QStringList)>>(std::move(completion));
+    auto once = std::make_shared<std::function<void(std::optional<QStringList>)>>(std::move(completion));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, once](int result) {
-        QStringList paths = result == QDialog::Accepted ? dialog->selectedFiles() : QStringList{};
+        std::optional<QStringList> paths;
+        if (result == QDialog::Accepted)
+            paths = dialog->selectedFiles();
         if (auto c = std::exchange(*once, nullptr))
             c(paths);
     });

@@ -7,7 +7,8 @@ class QtFileDialogs final : public FileDialogs {
 public:
     void chooseFile(const QString& message, const QStringList& types,
                     std::function<void(std::optional<QString>)> completion) override;
-    void chooseFolders(const QString& message, std::function<void(QStringList)> completion) override;
+    void chooseFolders(const QString& message, const QString& prompt,
+                       std::function<void(std::optional<QStringList>)> completion) override;
 
     // The name filter for broad kinds ("image", "audio") or MIME types, from the MIME database.
     static QStringList nameFilters(const QStringList& types);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Media/FileThumbnailing.h"
+
+#include <QByteArray>
+
+class ImageReader;
+
+// Thumbnails of staged files, tried in this order: the desktop's thumbnail cache (read only, and only
+// an entry whose recorded URI and modification time match the file); images through the image reader;
+// video through one frame decoded in process with the safe media opener; audio through its cover
+// picture; PDF and SVG in a separate short-lived process of our own (killed after kRenderTimeoutMs), so
+// a hostile document can take down nothing but that process; otherwise none.
+class FileThumbnailer final : public FileThumbnailing {
+public:
+    static constexpr int kRenderTimeoutMs = 5000;
+    // The most a cache entry, a cover picture or the render process's answer may weigh.
+    static constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
+
+    // `renderer`: absolute path of the thumbnail program (quillbay-thumbnail).
+    FileThumbnailer(const ImageReader& images, QString renderer);
+
+    // Against the image reader, with the render program beside the running executable.
+    static FileThumbnailer& shared();
+    static QString defaultRenderer();
+
+    QImage thumbnail(const QString& path, int maxPixel) const override;
+
+    // The pieces, for tests.
+    // The cache file names of `path`'s entry (large first, then normal) under `cacheHome`.
+    static QStringList cacheFiles(const QString& path, const QString& cacheHome);
+    static QByteArray cacheUri(const QString& path);
+    static QImage fromCache(const QString& path, const QString& cacheHome);
+    static QImage videoFrame(const QString& path, int maxPixel);
+    static QImage coverPicture(const QString& path, int maxPixel);
+    QImage rendered(const QString& path, int maxPixel) const;
+
+private:
+    const ImageReader& images_;
+    QString renderer_;
+};

@@ -1,0 +1,208 @@
+#include "Modules/Assets/AssetShelfService.h"
+
+#include "Media/FileThumbnailer.h"
+#include "Media/FileThumbnailing.h"
+#include "Platform/Background.h"
+#include "Platform/Clock.h"
+#include "Platform/Feedback.h"
+#include "Platform/Workspace.h"
+#include "Services/AppPaths.h"
+#include "Services/AudioPreviewService.h"
+#include "Services/ListFile.h"
+#include "Services/SettingsStore.h"
+#include "Utilities/ReferenceDate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSet>
+
+Q_LOGGING_CATEGORY(lcShelf, "quillbay.shelf")
+
+namespace {
+
+// The standardized absolute path of a local file URL; empty for anything else.
+QString standardizedPath(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    if (!QDir::isAbsolutePath(path))
+        return {};
+    return QDir::cleanPath(path);
+}
+
+} // namespace
+
+AssetShelfService::AssetShelfService(const Environment& environment, QString storePath, QObject* parent)
+    : QObject(parent),
+      env_(environment),
+      storePath_(std::move(storePath)),
+      writer_(env_.background.writer(storePath_)),
+      fileState_(std::make_shared<ListFile::State>())
+{
+    if (const auto bytes = ListFile::read(storePath_, *fileState_)) {
+        if (auto loaded = ShelfItem::decodeList(*bytes))
+            items_ = std::move(*loaded);
+        else
+            ListFile::markUnreadable(storePath_, *fileState_);
+    }
+    pruneMissing();
+}
+
+AssetShelfService::~AssetShelfService() = default;
+
+AssetShelfService& AssetShelfService::shared()
+{
+    static AssetShelfService* service = new AssetShelfService(
+        Environment{Background::shared(), FileThumbnailer::shared(), Workspace::shared(),
+                    AudioPreviewService::shared(), Haptics::shared(), SettingsStore::shared(), Clock::shared()},
+        defaultStorePath());
+    return *service;
+}
+
+QString AssetShelfService::defaultStorePath()
+{
+    return AppPaths::supportFile(QStringLiteral("shelf.json"));
+}
+
+void AssetShelfService::setItems(QList<ShelfItem> items)
+{
+    if (items == items_)
+        return;
+    items_ = std::move(items);
+    Q_EMIT itemsChanged();
+}
+
+void AssetShelfService::setThumbnails(QHash<QUuid, QImage> thumbnails)
+{
+    if (thumbnails == thumbnails_)
+        return;
+    thumbnails_ = std::move(thumbnails);
+    Q_EMIT thumbnailsChanged();
+}
+
+void AssetShelfService::pruneMissing()
+{
+    const qsizetype before = items_.size();
+    QList<ShelfItem> kept;
+    kept.reserve(before);
+    for (const ShelfItem& item : std::as_const(items_))
+        if (QFileInfo::exists(item.path))
+            kept.append(item);
+    setItems(std::move(kept));
+    if (items_.size() != before) {
+        qCInfo(lcShelf, "%lld staged files were gone and left the shelf.", static_cast<long long>(before - items_.size()));
+        save();
+    }
+    for (const ShelfItem& item : std::as_const(items_))
+        loadThumbnail(item);
+}
+
+void AssetShelfService::add(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return;
+    QList<ShelfItem> items = items_;
+    QSet<QString> paths;
+    for (const ShelfItem& item : std::as_const(items))
+        paths.insert(item.path);
+    QList<ShelfItem> added;
+    const double now = ReferenceDate::seconds(env_.clock.wallNow());
+    for (const QUrl& url : urls) {
+        const QString path = standardizedPath(url);
+        // A name that is not valid UTF-8 comes through with replacement characters, names no file and
+        // is skipped here rather than stored corrupted and pruned at the next launch.
+        if (path.isEmpty() || !QFileInfo::exists(path) || paths.contains(path))
+            continue;
+        paths.insert(path);
+        ShelfItem item{QUuid::createUuid(), path, now};
+        items.prepend(item);
+        added.append(item);
+    }
+    if (added.isEmpty())
+        return;
+    setItems(std::move(items));
+    for (const ShelfItem& item : std::as_const(added))
+        loadThumbnail(item);
+    if (env_.settings.hapticFeedback())
+        env_.haptics.perform();
+    save();
+}
+
+void AssetShelfService::remove(const ShelfItem& item)
+{
+    env_.preview.stop(item.path);
+    QList<ShelfItem> items = items_;
+    items.removeIf([&](const ShelfItem& i) { return i.id == item.id; });
+    setItems(std::move(items));
+    if (thumbnails_.contains(item.id)) {
+        QHash<QUuid, QImage> thumbnails = thumbnails_;
+        thumbnails.remove(item.id);
+        setThumbnails(std::move(thumbnails));
+    }
+    save();
+}
+
+void AssetShelfService::clear()
+{
+    env_.preview.stop();
+    setItems({});
+    setThumbnails({});
+    save();
+}
+
+void AssetShelfService::open(const ShelfItem& item)
+{
+    env_.workspace.open(QUrl::fromLocalFile(item.path));
+}
+
+void AssetShelfService::reveal(const ShelfItem& item)
+{
+    env_.workspace.reveal(item.path);
+}
+
+void AssetShelfService::loadThumbnail(const ShelfItem& item)
+{
+    if (thumbnails_.contains(item.id) || requested_.contains(item.id))
+        return;
+    requested_.insert(item.id);
+    QPointer<AssetShelfService> self(this);
+    FileThumbnailing* thumbnailer = &env_.thumbnailer;
+    const QUuid id = item.id;
+    const QString path = item.path;
+    env_.background.run(Background::Priority::Utility, [self, thumbnailer, id, path] {
+        QImage image = thumbnailer->thumbnail(path, kThumbnailPixels);
+        if (!image.isNull() && std::max(image.width(), image.height()) > kThumbnailPixels)
+            image = image.scaled(kThumbnailPixels, kThumbnailPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!self)
+            return;
+        Background::deliver(self.data(), [self, id, image] {
+            if (!self)
+                return;
+            self->requested_.remove(id);
+            // A thumbnail for an item removed meanwhile is not kept.
+            const bool present = std::any_of(self->items_.cbegin(), self->items_.cend(),
+                                             [&](const ShelfItem& i) { return i.id == id; });
+            if (image.isNull() || !present)
+                return;
+            QHash<QUuid, QImage> thumbnails = self->thumbnails_;
+            thumbnails.insert(id, image);
+            self->setThumbnails(std::move(thumbnails));
+        });
+    });
+}
+
+void AssetShelfService::save()
+{
+    writer_->submit([snapshot = items_, path = storePath_, state = fileState_] {
+        if (const auto bytes = ShelfItem::encodeList(snapshot))
+            ListFile::write(path, *bytes, *state);
+    });
+}
+
+void AssetShelfService::flushPendingWrites()
+{
+    writer_->flush();
+}

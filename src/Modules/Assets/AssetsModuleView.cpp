@@ -1,0 +1,662 @@
+#include "Modules/Assets/AssetsModuleView.h"
+
+#include "Core/DropWell.h"
+#include "Core/EdgeFade.h"
+#include "Core/EffectiveScheme.h"
+#include "Core/EmptyStateView.h"
+#include "Core/GlyphButton.h"
+#include "Core/Motion.h"
+#include "Core/Palette.h"
+#include "Core/PlayBadge.h"
+#include "Core/RoundedRect.h"
+#include "Core/Theme.h"
+#include "Modules/Assets/AssetShelfService.h"
+#include "Modules/ModuleChrome.h"
+#include "Platform/Symbols.h"
+#include "Platform/Workspace.h"
+#include "Services/AudioPreviewService.h"
+#include "Services/PanelControl.h"
+#include "Services/SettingsStore.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <cmath>
+
+namespace {
+
+QString elidedMiddle(const QString& text, const QFont& font, double width)
+{
+    return QFontMetricsF(font).elidedText(text, Qt::ElideMiddle, width);
+}
+
+// The remove badge: a white "xmark" on a dark disc, growing in from 0.6 as it appears.
+class RemoveBadge final : public QAbstractButton {
+public:
+    static constexpr double kSize = 15;
+
+    explicit RemoveBadge(QWidget* parent) : QAbstractButton(parent)
+    {
+        setToolTip(QStringLiteral("Remove from shelf"));
+        setCursor(Qt::PointingHandCursor);
+        shown_.setOnChange([this] {
+            setAttribute(Qt::WA_TransparentForMouseEvents, shown_.value() < 0.5);
+            update();
+        });
+        setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    }
+    void setShown(bool shown) { shown_.animateTo(shown ? 1 : 0, Motion::currentAnimation()); }
+    bool isShown() const { return shown_.value() > 0.5; }
+    QSize sizeHint() const override { return {int(kSize), int(kSize)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const double s = shown_.value();
+        if (s <= 0.001)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(s);
+        const QPointF c = QRectF(rect()).center();
+        p.translate(c);
+        p.scale(0.6 + 0.4 * s, 0.6 + 0.4 * s);
+        p.translate(-c);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Palette::black(0.62));
+        p.drawEllipse(QRectF(rect()));
+        Symbols::draw(p, c, u"xmark", 7.5, QFont::Bold, Qt::white);
+    }
+
+private:
+    Animated<double> shown_{0};
+};
+
+// The header's count, in the faint tone of the scheme it is drawn in.
+class CountLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(Palette::tone(Palette::Tone::faint, EffectiveScheme::of(this)));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+// The accent outline with its faint fill over the grid while files are dragged over it.
+class TargetOutline final : public QWidget {
+public:
+    explicit TargetOutline(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        opacity_.setOnChange([this] { update(); });
+    }
+    void setShown(bool shown) { opacity_.animateTo(shown ? 1 : 0, Motion::currentAnimation()); }
+    double opacity() const { return opacity_.value(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (opacity_.value() <= 0.001)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(opacity_.value());
+        const QRectF r = QRectF(rect()).adjusted(8, 8, -8, -8);
+        QColor fill = Theme::accentVivid;
+        fill.setAlphaF(0.06);
+        p.fillPath(RoundedRect::continuous(r, 14), fill);
+        QColor rim = Theme::accentVivid;
+        rim.setAlphaF(0.55);
+        p.setPen(QPen(rim, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(RoundedRect::continuousInset(r, 14, 0.75));
+    }
+
+private:
+    Animated<double> opacity_{0};
+};
+
+} // namespace
+
+// ---- AssetTile ----
+
+QList<AssetTile::MenuEntry> AssetTile::menuEntries(bool isAudio, bool isPlaying)
+{
+    using A = MenuEntry::Action;
+    QList<MenuEntry> entries;
+    if (isAudio)
+        entries.append({A::togglePlayback, isPlaying ? QStringLiteral("Stop") : QStringLiteral("Play")});
+    entries.append({A::open, QStringLiteral("Open")});
+    entries.append({A::reveal, QStringLiteral("Show in File Manager")});
+    entries.append({A::separator, QString()});
+    entries.append({A::remove, QStringLiteral("Remove from Shelf"), true});
+    return entries;
+}
+
+QMimeData* AssetTile::dragData(const QString& path)
+{
+    auto* data = new QMimeData;
+    const QUrl url = QUrl::fromLocalFile(path);
+    data->setUrls({url});
+    // File managers of the GNOME family read this form; "copy" keeps the staged file where it is.
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), "copy\n" + url.toEncoded());
+    return data;
+}
+
+AssetTile::AssetTile(const ShelfItem& item, AssetsModuleView& view, QWidget* parent)
+    : QWidget(parent), item_(item), view_(view), isAudio_(item.isAudio())
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setToolTip(item_.path);
+    setFixedSize(int(kWidth), int(kHeight));
+    scale_.setOnChange([this] { update(); });
+    hover_.setOnChange([this] { update(); });
+    playing_.setOnChange([this] { update(); });
+    playing_.jumpTo(isPlaying() ? 1 : 0);
+
+    auto* remove = new RemoveBadge(this);
+    remove_ = remove;
+    const QRectF plate = plateRect();
+    remove->setGeometry(QRectF(plate.right() - RemoveBadge::kSize + 5, plate.top() - 5, RemoveBadge::kSize,
+                               RemoveBadge::kSize)
+                            .toRect());
+    connect(remove, &QAbstractButton::clicked, this, [this] {
+        // The tile goes with the item; the view deletes it later, after this click has returned.
+        const ShelfItem item = item_;
+        AssetShelfService& shelf = view_.shelf();
+        Motion::withAnimation(Motion::quick(), [&] { shelf.remove(item); });
+    });
+
+    if (isAudio_) {
+        badge_ = new PlayBadge(isPlaying(), showsPlayback(), 24, [this] {
+            view_.preview().toggle(QUrl::fromLocalFile(item_.path));
+        }, this);
+        const double d = badge_->diameter();
+        badge_->setGeometry(
+            QRectF(plate.center().x() - d / 2, plate.center().y() - d / 2, d, d).toRect());
+        badge_->installEventFilter(this);
+    }
+}
+
+void AssetTile::setItem(const ShelfItem& item)
+{
+    if (item == item_)
+        return;
+    if (item.path != item_.path)
+        iconLoaded_ = false;
+    item_ = item;
+    setToolTip(item_.path);
+    update();
+}
+
+QAbstractButton* AssetTile::removeBadge() const
+{
+    return remove_;
+}
+
+bool AssetTile::isPlaying() const
+{
+    const auto& playing = view_.preview().playingPath();
+    return playing && *playing == QUrl::fromLocalFile(item_.path).toLocalFile();
+}
+
+bool AssetTile::showsPlayback() const
+{
+    return hovering_ || hoveringBadge_ || isPlaying();
+}
+
+QRectF AssetTile::plateRect() const
+{
+    return QRectF((kWidth - kPlate) / 2, kTopRoom, kPlate, kPlate);
+}
+
+void AssetTile::refresh()
+{
+    Motion::withAnimation(Motion::snap(), [&] {
+        const bool playing = isPlaying();
+        scale_.animateTo(hovering_ || hoveringBadge_ ? 1.04 : 1.0, Motion::currentAnimation());
+        hover_.animateTo(hovering_ ? 1 : 0, Motion::currentAnimation());
+        playing_.animateTo(playing ? 1 : 0, Motion::currentAnimation());
+        if (badge_) {
+            badge_->setPlaying(playing);
+            badge_->setBadgeVisible(showsPlayback());
+        }
+        static_cast<RemoveBadge*>(remove_)->setShown(hovering_);
+    });
+    update();
+}
+
+void AssetTile::enterEvent(QEnterEvent* event)
+{
+    hovering_ = true;
+    refresh();
+    QWidget::enterEvent(event);
+}
+
+void AssetTile::leaveEvent(QEvent* event)
+{
+    hovering_ = false;
+    hoveringBadge_ = false;
+    refresh();
+    QWidget::leaveEvent(event);
+}
+
+bool AssetTile::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == badge_ && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        hoveringBadge_ = event->type() == QEvent::Enter;
+        refresh();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AssetTile::drawPreview(QPainter& p, const QRectF& plate, double size) const
+{
+    const QImage thumbnail = view_.shelf().thumbnail(item_.id);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!thumbnail.isNull()) {
+        const QRectF room(plate.center().x() - size / 2, plate.center().y() - size / 2, size, size);
+        const QSizeF fitted = QSizeF(thumbnail.size()).scaled(room.size(), Qt::KeepAspectRatio);
+        const QRectF target(room.center().x() - fitted.width() / 2, room.center().y() - fitted.height() / 2,
+                            fitted.width(), fitted.height());
+        p.save();
+        p.setClipPath(RoundedRect::continuous(target, 7));
+        p.drawImage(target, thumbnail);
+        p.restore();
+        return;
+    }
+    const double iconSize = size * 34.0 / 54.0;
+    // Asked once per tile: the look-up reads the file system, and a scrolling grid paints often.
+    if (!iconLoaded_) {
+        icon_ = view_.workspace().icon(item_.path);
+        iconLoaded_ = true;
+    }
+    const QIcon& icon = icon_;
+    if (icon.isNull())
+        return;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pixmap = icon.pixmap(QSize(int(iconSize), int(iconSize)), dpr);
+    const QSizeF fitted = QSizeF(pixmap.deviceIndependentSize()).scaled(QSizeF(iconSize, iconSize), Qt::KeepAspectRatio);
+    p.drawPixmap(QRectF(plate.center().x() - fitted.width() / 2, plate.center().y() - fitted.height() / 2,
+                        fitted.width(), fitted.height()),
+                 pixmap, QRectF(pixmap.rect()));
+}
+
+void AssetTile::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = EffectiveScheme::of(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF plate = plateRect();
+
+    p.save();
+    const QPointF c = plate.center();
+    p.translate(c);
+    p.scale(scale_.value(), scale_.value());
+    p.translate(-c);
+    p.fillPath(RoundedRect::continuous(plate, 10), Palette::restTint().on(scheme));
+    drawPreview(p, plate, 54);
+    if (playing_.value() > 0.001) {
+        const QList<QColor> colors = view_.settings().notchTheme().colors(scheme);
+        QLinearGradient g(plate.topLeft(), plate.bottomRight());
+        for (qsizetype i = 0; i < colors.size(); ++i)
+            g.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0, colors[i]);
+        p.setOpacity(playing_.value());
+        p.setPen(QPen(QBrush(g), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(RoundedRect::continuousInset(plate, 10, 0.75));
+        p.setOpacity(1);
+    }
+    p.restore();
+
+    const QFont font = Theme::Font::micro();
+    const double h = hover_.value();
+    const QColor rest = Palette::tone(Palette::Tone::medium, scheme);
+    const QColor strong = Palette::tone(Palette::Tone::strong, scheme);
+    QColor name;
+    name.setRgbF(rest.redF() + (strong.redF() - rest.redF()) * h, rest.greenF() + (strong.greenF() - rest.greenF()) * h,
+                 rest.blueF() + (strong.blueF() - rest.blueF()) * h,
+                 rest.alphaF() + (strong.alphaF() - rest.alphaF()) * h);
+    p.setFont(font);
+    p.setPen(name);
+    const QRectF nameRect((kWidth - 80) / 2, plate.bottom() + 6, 80, QFontMetricsF(font).height());
+    p.drawText(nameRect, Qt::AlignHCenter | Qt::AlignVCenter,
+               elidedMiddle(QFileInfo(item_.path).fileName(), font, nameRect.width()));
+}
+
+QPixmap AssetTile::dragPixmap() const
+{
+    const qreal dpr = devicePixelRatioF();
+    QPixmap pixmap(QSize(56, 56) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawPreview(p, QRectF(0, 0, 56, 56), 56);
+    return pixmap;
+}
+
+void AssetTile::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        pressPos_ = event->position().toPoint();
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void AssetTile::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pressed_ && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressed_ = false;
+        startDrag();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void AssetTile::startDrag()
+{
+    QPointer<AssetTile> guard(this);
+    QPointer<AssetsModuleView> view(&view_);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(dragData(item_.path));
+    drag->setPixmap(dragPixmap());
+    drag->setHotSpot(QPoint(28, 28));
+    view_.setDragging(true);
+    drag->exec(kDragActions, Qt::CopyAction);
+    if (view)
+        view->setDragging(false);
+    if (guard) {
+        hovering_ = rect().contains(mapFromGlobal(QCursor::pos()));
+        refresh();
+    }
+}
+
+void AssetTile::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        view_.shelf().open(item_);
+    pressed_ = false;
+}
+
+void AssetTile::perform(MenuEntry::Action action)
+{
+    using A = MenuEntry::Action;
+    AssetShelfService& shelf = view_.shelf();
+    const ShelfItem item = item_;
+    switch (action) {
+    case A::togglePlayback:
+        view_.preview().toggle(QUrl::fromLocalFile(item.path));
+        break;
+    case A::open:
+        shelf.open(item);
+        break;
+    case A::reveal:
+        shelf.reveal(item);
+        break;
+    case A::remove:
+        Motion::withAnimation(Motion::quick(), [&] { shelf.remove(item); });
+        break;
+    case A::separator:
+        break;
+    }
+}
+
+void AssetTile::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPointer<AssetTile> guard(this);
+    QMenu menu;
+    QHash<QAction*, MenuEntry::Action> actions;
+    for (const MenuEntry& e : menuEntries(isAudio_, isPlaying())) {
+        if (e.action == MenuEntry::Action::separator) {
+            menu.addSeparator();
+            continue;
+        }
+        actions.insert(menu.addAction(e.title), e.action);
+    }
+    // The choice runs after the menu has closed, so nothing it does can pull the menu from under us.
+    QAction* chosen = menu.exec(event->globalPos());
+    if (guard && chosen && actions.contains(chosen))
+        perform(actions.value(chosen));
+}
+
+// ---- AssetsModuleView ----
+
+AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services& services, QWidget* parent)
+    : QWidget(parent), services_(services)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAcceptDrops(true);
+    chrome_ = new ModuleChrome(VarekModule::assets, std::move(onBack), services_.settings, this);
+    content_ = new QWidget;
+    content_->setAttribute(Qt::WA_TranslucentBackground);
+    content_->installEventFilter(this);
+
+    empty_ = new EmptyStateView(QStringLiteral("tray.and.arrow.down"), QStringLiteral("Drop files here"),
+                                QStringLiteral("They stay on the shelf until you remove them"));
+    well_ = new DropWell(empty_, content_);
+
+    scroll_ = new QScrollArea(content_);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidgetResizable(false);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    grid_ = new QWidget;
+    grid_->setAttribute(Qt::WA_TranslucentBackground);
+    scroll_->setWidget(grid_);
+    grid_->setAutoFillBackground(false);
+    outline_ = new TargetOutline(content_);
+    chrome_->setContent(content_);
+
+    actions_ = new QWidget;
+    actions_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* row = new QHBoxLayout(actions_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    count_ = new CountLabel(actions_);
+    // Qt 6.4 cannot ask a font for tabular figures; the count is short enough not to jitter much.
+    count_->setFont(Theme::Font::micro());
+    clear_ = new GlyphButton(QStringLiteral("trash"), QStringLiteral("Clear shelf"), true, [this] {
+        AssetShelfService& shelf = services_.shelf;
+        Motion::withAnimation(Motion::quick(), [&] { shelf.clear(); });
+    }, actions_);
+    clear_->setSettings(&services_.settings);
+    row->addWidget(count_, 0, Qt::AlignVCenter);
+    row->addWidget(clear_, 0, Qt::AlignVCenter);
+    chrome_->setActions(actions_);
+
+    connect(&services_.shelf, &AssetShelfService::itemsChanged, this, &AssetsModuleView::rebuild);
+    connect(&services_.shelf, &AssetShelfService::thumbnailsChanged, this, [this] {
+        for (const auto& t : std::as_const(tiles_))
+            if (t)
+                t->update();
+    });
+    connect(&services_.preview, &AudioPreviewService::playingPathChanged, this, [this] {
+        for (const auto& t : std::as_const(tiles_))
+            if (t)
+                t->refresh();
+    });
+    rebuild();
+}
+
+AssetsModuleView::~AssetsModuleView() = default;
+
+double AssetsModuleView::shelfHeight(qsizetype count)
+{
+    if (count <= 0)
+        return 158;
+    const qsizetype rows = (count + kColumns - 1) / kColumns;
+    return std::min(230.0, double(rows) * 84 + 24 + double(rows - 1) * kRowSpacing);
+}
+
+QList<AssetTile*> AssetsModuleView::tiles() const
+{
+    QList<AssetTile*> out;
+    for (const QUuid& id : order_)
+        if (AssetTile* t = tiles_.value(id))
+            out.append(t);
+    return out;
+}
+
+void AssetsModuleView::setDragging(bool dragging)
+{
+    if (dragging_ == dragging)
+        return;
+    dragging_ = dragging;
+    // The panel stays open under a running drag: closing it would take the dragged tile with it.
+    if (PanelControl* panel = PanelControl::shared()) {
+        if (dragging)
+            panel->setSuppressAutoCollapse(true);
+        else
+            panel->releaseAutoCollapse(0);
+    }
+    if (!dragging_ && rebuildPending_)
+        rebuild();
+}
+
+void AssetsModuleView::rebuild()
+{
+    // A tile whose drag is running must outlive it: the change is applied when the drag ends.
+    if (dragging_) {
+        rebuildPending_ = true;
+        return;
+    }
+    rebuildPending_ = false;
+    const QList<ShelfItem>& items = services_.shelf.items();
+    QHash<QUuid, QPointer<AssetTile>> kept;
+    order_.clear();
+    for (const ShelfItem& item : items) {
+        QPointer<AssetTile> tile = tiles_.take(item.id);
+        if (!tile) {
+            tile = new AssetTile(item, *this, grid_);
+            tile->show();
+        } else {
+            tile->setItem(item);
+        }
+        kept.insert(item.id, tile);
+        order_.append(item.id);
+    }
+    // Tiles go with deleteLater: the one clicked may be the one whose item went.
+    for (const auto& gone : std::as_const(tiles_)) {
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+    }
+    tiles_ = std::move(kept);
+
+    const bool empty = items.isEmpty();
+    well_->setVisible(empty);
+    scroll_->setVisible(!empty);
+    outline_->setVisible(!empty);
+    count_->setText(QString::number(items.size()));
+    actions_->setVisible(!empty);
+    actions_->adjustSize();
+    chrome_->setActions(actions_);
+    layoutContent();
+    publish();
+}
+
+void AssetsModuleView::publish()
+{
+    chrome_->reportContentHeight(shelfHeight(services_.shelf.items().size()) + ModuleChrome::kFrameHeight);
+}
+
+void AssetsModuleView::layoutContent()
+{
+    const int w = content_->width();
+    const int h = content_->height();
+    well_->setGeometry(14, 14, std::max(0, w - 28), std::max(0, h - 28));
+    scroll_->setGeometry(0, 0, w, h);
+    outline_->setGeometry(0, 0, w, h);
+    outline_->raise();
+    layoutGrid();
+}
+
+void AssetsModuleView::layoutGrid()
+{
+    const double gridWidth = kColumns * AssetTile::kWidth + (kColumns - 1) * kColumnSpacing;
+    const double left = std::max(14.0, (scroll_->width() - gridWidth) / 2);
+    const qsizetype n = order_.size();
+    const qsizetype rows = (n + kColumns - 1) / kColumns;
+    for (qsizetype i = 0; i < n; ++i) {
+        AssetTile* t = tiles_.value(order_.at(i));
+        if (!t)
+            continue;
+        const double x = left + double(i % kColumns) * (AssetTile::kWidth + kColumnSpacing);
+        const double y = 12 + double(i / kColumns) * (84 + kRowSpacing) - AssetTile::kTopRoom;
+        t->move(int(std::lround(x)), int(std::lround(y)));
+    }
+    const double height = rows > 0 ? 12 + double(rows) * 84 + double(rows - 1) * kRowSpacing + 12 : 0;
+    grid_->resize(std::max(1, scroll_->width()), int(std::ceil(height)));
+}
+
+void AssetsModuleView::setTargeted(bool targeted)
+{
+    if (targeted_ == targeted)
+        return;
+    targeted_ = targeted;
+    Motion::withAnimation(Motion::quick(), [&] {
+        well_->setTargeted(targeted);
+        static_cast<TargetOutline*>(outline_)->setShown(targeted);
+    });
+}
+
+void AssetsModuleView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return event->ignore();
+    event->acceptProposedAction();
+    setTargeted(true);
+}
+
+void AssetsModuleView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!event->mimeData()->hasUrls())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void AssetsModuleView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setTargeted(false);
+}
+
+void AssetsModuleView::dropEvent(QDropEvent* event)
+{
+    setTargeted(false);
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    AssetShelfService& shelf = services_.shelf;
+    Motion::withAnimation(Motion::quick(), [&] { shelf.add(urls); });
+}
+
+void AssetsModuleView::resizeEvent(QResizeEvent*)
+{
+    chrome_->setGeometry(rect());
+}
+
+bool AssetsModuleView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content_ && event->type() == QEvent::Resize)
+        layoutContent();
+    return QWidget::eventFilter(watched, event);
+}

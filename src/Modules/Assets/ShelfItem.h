@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+// One staged file or folder on the asset shelf.
+struct ShelfItem {
+    QUuid id;
+    QString path;   // absolute and standardized
+    double addedAt; // seconds since 2001-01-01 00:00:00 UTC
+
+    // An audio file by its name; never a folder, even one named "x.mp3". A path where nothing exists
+    // is judged by its extension alone.
+    bool isAudio() const;
+
+    friend bool operator==(const ShelfItem&, const ShelfItem&) = default;
+
+    // "shelf.json": a compact array of {"id", "path", "addedAt"} in list order, "/" written as "\/".
+    // Reading is all or nothing: none when any entry lacks a key, has a wrong type or a bad id.
+    static std::optional<QList<ShelfItem>> decodeList(const QByteArray& bytes);
+    static std::optional<QByteArray> encodeList(const QList<ShelfItem>& items);
+};

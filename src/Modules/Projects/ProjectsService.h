@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Modules/Projects/Project.h"
+
+#include "Services/ListFile.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+class Background;
+class FileDialogs;
+class Haptics;
+class SerialWriter;
+class SettingsStore;
+class Workspace;
+
+// The projects list: folders pinned one click away, in the user's order and under names of the user's
+// choice, kept in "projects.json" in the support folder. Folders that went missing stay listed. It never
+// creates, moves or deletes folders. Main thread only.
+class ProjectsService final : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double kReleaseAfterConfirm = 0.4;
+
+    struct Environment {
+        Background& background;
+        Workspace& workspace;
+        FileDialogs& dialogs;
+        Haptics& haptics;
+        SettingsStore& settings;
+    };
+
+    ProjectsService(const Environment& environment, QString storePath, QObject* parent = nullptr);
+    ~ProjectsService() override;
+
+    static ProjectsService& shared();
+    static QString defaultStorePath();
+
+    const QList<Project>& projects() const { return projects_; }
+    QString storePath() const { return storePath_; }
+
+    // Pins the folders that are not pinned yet, at the end, in the order given; returns how many.
+    int add(const QList<QUrl>& urls);
+    void rename(const Project& project, const QString& name);
+    // Moves the projects at `source` before the one at `destination` (the end when it is the count).
+    void move(const QList<int>& source, int destination);
+    void remove(const Project& project);
+    void open(const Project& project);
+    void reveal(const Project& project);
+    // The folder dialog; returns at once, the rest happens when it closes.
+    void promptToAdd();
+
+    void flushPendingWrites();
+
+Q_SIGNALS:
+    void projectsChanged();
+
+private:
+    void setProjects(QList<Project> projects, bool notifyEqual = false);
+    void save();
+
+    Environment env_;
+    QString storePath_;
+    std::shared_ptr<SerialWriter> writer_;
+    std::shared_ptr<ListFile::State> fileState_;
+    QList<Project> projects_;
+};

@@ -1,0 +1,149 @@
+#include "Media/FileThumbnailer.h"
+#include "Media/ImageMetadataService.h"
+#include "support/TestAudio.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileThumbnailerTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path(name);
+    }
+    QString png(const QString& name, QColor color, QSize size = {400, 200})
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(path(name), "PNG"));
+        return path(name);
+    }
+    QString pdf(const QString& name)
+    {
+        QPdfWriter writer(path(name));
+        writer.setPageSize(QPageSize(QPageSize::A6));
+        QPainter p(&writer);
+        p.fillRect(QRect(0, 0, writer.width(), writer.height()), Qt::red);
+        p.end();
+        return path(name);
+    }
+    // A render program of the test's own making, for the failures a hostile document can cause.
+    QString script(const QString& name, const QByteArray& body)
+    {
+        const QString p = write(name, "#!/bin/sh\n" + body + "\n");
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return p;
+    }
+    static bool reddish(const QImage& image)
+    {
+        const QColor c = image.pixelColor(image.width() / 2, image.height() / 2);
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    }
+
+    QTemporaryDir dir;
+    QString renderer = QStringLiteral(QB_BINARY_DIR "/quillbay-thumbnail");
+    FileThumbnailer thumbnailer{ImageMetadataService::shared(), renderer};
+};
+
+} // namespace
+
+TEST_F(FileThumbnailerTest, EachKindHasItsSource)
+{
+    const QString svg = write("drawing.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="150">)"
+                                             R"(<rect width="300" height="150" fill="#ff0000"/></svg>)");
+    const QString mp4 = path("clip.mp4");
+    ASSERT_TRUE(TestAudio::ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=320x180:d=3", "-pix_fmt", "yuv420p", mp4}));
+    const QString cover = png("cover.png", Qt::red, {200, 200});
+    const QString mp3 = path("song.mp3");
+    ASSERT_TRUE(TestAudio::ffmpeg({"-f", "lavfi", "-i", "sine=d=1", "-i", cover, "-map", "0", "-map", "1", "-c:v", "png",
+                        "-disposition:v", "attached_pic", "-id3v2_version", "3", mp3}));
+    const struct {
+        QString path;
+        bool made;
+    } cases[] = {
+        {png("photo.png", Qt::red), true},
+        {pdf("doc.pdf"), true},
+        {svg, true},
+        {mp4, true},
+        {mp3, true},
+        {write("notes.txt", "hello"), false},
+        {path("missing.png"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QFileInfo(c.path).fileName().toStdString());
+        const QImage image = thumbnailer.thumbnail(c.path, 120);
+        EXPECT_EQ(!image.isNull(), c.made);
+        if (image.isNull())
+            continue;
+        EXPECT_LE(std::max(image.width(), image.height()), 120);
+        EXPECT_TRUE(reddish(image));
+    }
+}
+
+TEST_F(FileThumbnailerTest, TheDesktopCacheIsUsedOnlyWhenItMatchesTheFile)
+{
+    const QString photo = png("photo.png", Qt::red);
+    const QString cache = path("cache");
+    const QString entry = FileThumbnailer::cacheFiles(photo, cache).first();
+    EXPECT_TRUE(entry.endsWith(
+        QString::fromLatin1(QCryptographicHash::hash(QUrl::fromLocalFile(photo).toEncoded(), QCryptographicHash::Md5).toHex()) +
+        ".png"));
+    EXPECT_TRUE(entry.contains("/thumbnails/large/"));
+    QDir().mkpath(QFileInfo(entry).absolutePath());
+    auto store = [&](const QByteArray& uri, qint64 mtime) {
+        QImage cached(256, 128, QImage::Format_RGB32);
+        cached.fill(Qt::green);
+        cached.setText("Thumb::URI", QString::fromUtf8(uri));
+        cached.setText("Thumb::MTime", QString::number(mtime));
+        ASSERT_TRUE(cached.save(entry, "PNG"));
+    };
+    const qint64 mtime = QFileInfo(photo).lastModified().toSecsSinceEpoch();
+    store(FileThumbnailer::cacheUri(photo), mtime);
+    const QImage hit = FileThumbnailer::fromCache(photo, cache);
+    ASSERT_FALSE(hit.isNull());
+    EXPECT_EQ(hit.pixelColor(10, 10), QColor(Qt::green));
+
+    store(FileThumbnailer::cacheUri(photo), mtime - 60); // the file changed since
+    EXPECT_TRUE(FileThumbnailer::fromCache(photo, cache).isNull());
+    store("file:///somewhere/else.png", mtime);
+    EXPECT_TRUE(FileThumbnailer::fromCache(photo, cache).isNull());
+}
+
+TEST_F(FileThumbnailerTest, ARendererThatCrashesOrHangsGivesNone)
+{
+    const QString doc = pdf("doc.pdf");
+    QElapsedTimer timer;
+
+    FileThumbnailer crashing(ImageMetadataService::shared(), script("crash.sh", "kill -SEGV $$"));
+    timer.start();
+    EXPECT_TRUE(crashing.thumbnail(doc, 120).isNull());
+    EXPECT_LT(timer.elapsed(), FileThumbnailer::kRenderTimeoutMs);
+
+    FileThumbnailer garbage(ImageMetadataService::shared(), script("garbage.sh", "echo not-a-png"));
+    EXPECT_TRUE(garbage.thumbnail(doc, 120).isNull());
+
+    FileThumbnailer hanging(ImageMetadataService::shared(), script("hang.sh", "exec sleep 60"));
+    timer.restart();
+    EXPECT_TRUE(hanging.thumbnail(doc, 120).isNull());
+    EXPECT_LT(timer.elapsed(), FileThumbnailer::kRenderTimeoutMs + 2000);
+
+    // The render program takes the path as an argument only: a name that looks like an option is a file.
+    const QString dashed = pdf("-o.pdf");
+    EXPECT_FALSE(thumbnailer.thumbnail(dashed, 120).isNull());
+}
