@@ -6,6 +6,7 @@
 #include "Core/RoundedRect.h"
 #include "Core/Theme.h"
 
+#include <QActionGroup>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -54,10 +55,14 @@ void PopUpPicker::openMenu()
     QMenu menu(this);
     // The menu takes the palette of the window it opens from.
     menu.setAttribute(Qt::WA_WindowPropagation);
+    // One choice of several: only the current one is marked, not a box beside every item.
+    auto* group = new QActionGroup(&menu);
+    group->setExclusive(true);
     QList<QAction*> actions;
     for (int i = 0; i < titles_.size(); ++i) {
         QAction* a = menu.addAction(titles_[i]);
         a->setCheckable(true);
+        group->addAction(a);
         a->setChecked(i == current_);
         actions.append(a);
     }
