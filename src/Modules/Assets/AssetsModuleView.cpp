@@ -6,10 +6,12 @@
 #include "Core/EmptyStateView.h"
 #include "Core/GlyphButton.h"
 #include "Core/Motion.h"
+#include "Core/Gradient.h"
 #include "Core/Palette.h"
 #include "Core/PlayBadge.h"
 #include "Core/RoundedRect.h"
 #include "Core/Theme.h"
+#include "Modules/DropOutline.h"
 #include "Modules/Assets/AssetShelfService.h"
 #include "Modules/ModuleChrome.h"
 #include "Platform/Symbols.h"
@@ -93,40 +95,6 @@ protected:
         p.setPen(Palette::tone(Palette::Tone::faint, EffectiveScheme::of(this)));
         p.drawText(rect(), Qt::AlignCenter, text());
     }
-};
-
-// The accent outline with its faint fill over the grid while files are dragged over it.
-class TargetOutline final : public QWidget {
-public:
-    explicit TargetOutline(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        opacity_.setOnChange([this] { update(); });
-    }
-    void setShown(bool shown) { opacity_.animateTo(shown ? 1 : 0, Motion::currentAnimation()); }
-    double opacity() const { return opacity_.value(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (opacity_.value() <= 0.001)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(opacity_.value());
-        const QRectF r = QRectF(rect()).adjusted(8, 8, -8, -8);
-        QColor fill = Theme::accentVivid;
-        fill.setAlphaF(0.06);
-        p.fillPath(RoundedRect::continuous(r, 14), fill);
-        QColor rim = Theme::accentVivid;
-        rim.setAlphaF(0.55);
-        p.setPen(QPen(rim, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(RoundedRect::continuousInset(r, 14, 0.75));
-    }
-
-private:
-    Animated<double> opacity_{0};
 };
 
 } // namespace
@@ -326,10 +294,7 @@ void AssetTile::paintEvent(QPaintEvent*)
     const double h = hover_.value();
     const QColor rest = Palette::tone(Palette::Tone::medium, scheme);
     const QColor strong = Palette::tone(Palette::Tone::strong, scheme);
-    QColor name;
-    name.setRgbF(rest.redF() + (strong.redF() - rest.redF()) * h, rest.greenF() + (strong.greenF() - rest.greenF()) * h,
-                 rest.blueF() + (strong.blueF() - rest.blueF()) * h,
-                 rest.alphaF() + (strong.alphaF() - rest.alphaF()) * h);
+    const QColor name = mix(rest, strong, h);
     p.setFont(font);
     p.setPen(name);
     const QRectF nameRect((kWidth - 80) / 2, plate.bottom() + 6, 80, QFontMetricsF(font).height());
@@ -463,7 +428,7 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
     grid_->setAttribute(Qt::WA_TranslucentBackground);
     scroll_->setWidget(grid_);
     grid_->setAutoFillBackground(false);
-    outline_ = new TargetOutline(content_);
+    outline_ = new DropOutline(DropOutline::Fill::faint, content_);
     chrome_->setContent(content_);
 
     actions_ = new QWidget;
@@ -616,7 +581,7 @@ void AssetsModuleView::setTargeted(bool targeted)
     targeted_ = targeted;
     Motion::withAnimation(Motion::quick(), [&] {
         well_->setTargeted(targeted);
-        static_cast<TargetOutline*>(outline_)->setShown(targeted);
+        outline_->setShown(targeted);
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class DropOutline;
 class AssetShelfService;
 class AudioPreviewService;
 class DropWell;
@@ -163,7 +164,7 @@ private:
     EmptyStateView* empty_;
     QScrollArea* scroll_;
     QWidget* grid_;
-    QWidget* outline_;
+    DropOutline* outline_;
     QWidget* actions_;
     QLabel* count_;
     GlyphButton* clear_;

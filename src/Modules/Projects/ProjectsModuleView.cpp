@@ -5,9 +5,11 @@
 #include "Core/FilledButton.h"
 #include "Core/GlyphButton.h"
 #include "Core/Motion.h"
+#include "Core/Gradient.h"
 #include "Core/Palette.h"
 #include "Core/RoundedRect.h"
 #include "Core/Theme.h"
+#include "Modules/DropOutline.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/Projects/ProjectsService.h"
 #include "Platform/Symbols.h"
@@ -75,43 +77,6 @@ private:
     static double line() { return QFontMetricsF(Theme::Font::caption()).height(); }
     FilledButton* button_;
 };
-
-// The accent outline over the list while folders are dragged over it.
-class ListOutline final : public QWidget {
-public:
-    explicit ListOutline(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        opacity_.setOnChange([this] { update(); });
-    }
-    void setShown(bool shown) { opacity_.animateTo(shown ? 1 : 0, Motion::currentAnimation()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (opacity_.value() <= 0.001)
-            return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(opacity_.value());
-        QColor rim = Theme::accentVivid;
-        rim.setAlphaF(0.55);
-        p.setPen(QPen(rim, 1.5));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(RoundedRect::continuousInset(QRectF(rect()).adjusted(8, 8, -8, -8), 14, 0.75));
-    }
-
-private:
-    Animated<double> opacity_{0};
-};
-
-QColor mixed(const QColor& a, const QColor& b, double t)
-{
-    QColor c;
-    c.setRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-              a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-    return c;
-}
 
 } // namespace
 
@@ -259,7 +224,7 @@ void ProjectRow::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
     p.fillPath(RoundedRect::continuous(bounds, 11),
-               mixed(Palette::restTint().on(scheme), Palette::hoverTint().on(scheme), hover_.value()));
+               mix(Palette::restTint().on(scheme), Palette::hoverTint().on(scheme), hover_.value()));
 
     QColor glyph = Theme::accentVivid;
     glyph.setAlphaF(0.85);
@@ -458,7 +423,7 @@ ProjectsModuleView::ProjectsModuleView(std::function<void()> onBack, const Servi
     list_->setAttribute(Qt::WA_TranslucentBackground);
     scroll_->setWidget(list_);
     list_->setAutoFillBackground(false);
-    outline_ = new ListOutline(content_);
+    outline_ = new DropOutline(DropOutline::Fill::none, content_);
     chrome_->setContent(content_);
 
     add_ = new GlyphButton(QStringLiteral("plus"), QStringLiteral("Add project folder"), false,
@@ -624,7 +589,7 @@ void ProjectsModuleView::setTargeted(bool targeted)
     targeted_ = targeted;
     Motion::withAnimation(Motion::quick(), [&] {
         well_->setTargeted(targeted);
-        static_cast<ListOutline*>(outline_)->setShown(targeted);
+        outline_->setShown(targeted);
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class DropOutline;
 class DropWell;
 class FilledButton;
 class GlyphButton;
@@ -144,7 +145,7 @@ private:
     FilledButton* choose_;
     QScrollArea* scroll_;
     QWidget* list_;
-    QWidget* outline_;
+    DropOutline* outline_;
     GlyphButton* add_;
     QHash<QUuid, QPointer<ProjectRow>> rows_;
     QList<QUuid> order_;
