@@ -10,6 +10,7 @@
 #include "Core/SymbolButton.h"
 #include "Core/TextStyle.h"
 #include "Core/Theme.h"
+#include "Core/GlassScroll.h"
 #include "Platform/Symbols.h"
 #include "Services/AudioPreviewService.h"
 #include "Services/RecentThumbnails.h"
@@ -132,19 +133,9 @@ RecentFilesStrip::RecentFilesStrip(Options options, Actions actions, SettingsSto
     overflow_ = new OverflowCard(chips_);
     connect(overflow_, &QAbstractButton::clicked, this, [this] { requestExpanded(true); });
 
-    list_ = new QScrollArea(this);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setWidgetResizable(false);
-    list_->setFocusPolicy(Qt::NoFocus);
-    list_->viewport()->setAutoFillBackground(false);
-    list_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    rowsHost_ = new QWidget;
-    rowsHost_->setAttribute(Qt::WA_TranslucentBackground);
-    list_->setWidget(rowsHost_);
-    // setWidget() turns filling on, which would punch a hole through the panel's glass.
-    rowsHost_->setAutoFillBackground(false);
+    const GlassScroll glass = makeGlassScroll(this);
+    list_ = glass.area;
+    rowsHost_ = glass.host;
     EdgeFade{4, 8}.applyTo(list_);
 
     if (preview_)

@@ -11,6 +11,7 @@
 #include "Core/PlayBadge.h"
 #include "Core/RoundedRect.h"
 #include "Core/Theme.h"
+#include "Core/GlassScroll.h"
 #include "Modules/DropOutline.h"
 #include "Modules/Assets/AssetShelfService.h"
 #include "Modules/ModuleChrome.h"
@@ -416,18 +417,9 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
                                 QStringLiteral("They stay on the shelf until you remove them"));
     well_ = new DropWell(empty_, content_);
 
-    scroll_ = new QScrollArea(content_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(false);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    grid_ = new QWidget;
-    grid_->setAttribute(Qt::WA_TranslucentBackground);
-    scroll_->setWidget(grid_);
-    grid_->setAutoFillBackground(false);
+    const GlassScroll glass = makeGlassScroll(content_);
+    scroll_ = glass.area;
+    grid_ = glass.host;
     outline_ = new DropOutline(DropOutline::Fill::faint, content_);
     chrome_->setContent(content_);
 

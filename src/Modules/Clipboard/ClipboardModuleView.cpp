@@ -6,6 +6,7 @@
 #include "Core/InlineSearchField.h"
 #include "Core/Palette.h"
 #include "Core/Theme.h"
+#include "Core/GlassScroll.h"
 #include "Modules/Clipboard/ClipboardRow.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/Clipboard/ClipboardService.h"
@@ -91,20 +92,9 @@ ClipboardModuleView::ClipboardModuleView(std::function<void()> onBack, Clipboard
     search_ = new InlineSearchField(QStringLiteral("Search history"), content_);
     connect(search_, &InlineSearchField::textChanged, &model_, &ClipboardListModel::setQuery);
 
-    list_ = new QScrollArea(content_);
-    list_->setFrameShape(QFrame::NoFrame);
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setWidgetResizable(false);
-    list_->setFocusPolicy(Qt::NoFocus);
-    list_->viewport()->setAutoFillBackground(false);
-    list_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    host_ = new QWidget;
-    host_->setAttribute(Qt::WA_TranslucentBackground);
-    list_->setWidget(host_);
-    // setWidget() turns background filling on; on the translucent panel window that fill copies a
-    // clear colour straight into the window and punches a hole through the glass behind the list.
-    host_->setAutoFillBackground(false);
+    const GlassScroll glass = makeGlassScroll(content_);
+    list_ = glass.area;
+    host_ = glass.host;
 
     empty_ = new EmptyStateView(QString(), QString(), std::nullopt, content_);
     chrome_->setContent(content_);

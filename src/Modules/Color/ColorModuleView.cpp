@@ -7,6 +7,7 @@
 #include "Core/Motion.h"
 #include "Core/Palette.h"
 #include "Core/SoftButton.h"
+#include "Core/GlassScroll.h"
 #include "Modules/Color/ColorService.h"
 #include "Modules/Color/ColorViewParts.h"
 #include "Modules/Color/Swatch.h"
@@ -47,16 +48,6 @@ const QStringList& rowLabels()
 int px(double v)
 {
     return int(std::lround(v));
-}
-
-void makeTransparent(QScrollArea* area)
-{
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setFocusPolicy(Qt::NoFocus);
-    area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
 }
 
 } // namespace
@@ -292,12 +283,9 @@ void ColorModuleView::rebuildShelves()
         shelf->box = new QWidget(content_);
         shelf->box->setAttribute(Qt::WA_TranslucentBackground);
         new ColorShelfTitle(title, shelf->box);
-        shelf->scroll = new QScrollArea(shelf->box);
-        makeTransparent(shelf->scroll);
-        shelf->host = new QWidget;
-        shelf->host->setAttribute(Qt::WA_TranslucentBackground);
-        shelf->scroll->setWidget(shelf->host);
-        shelf->host->setAutoFillBackground(false);
+        const GlassScroll glass = makeGlassScroll(shelf->box);
+        shelf->scroll = glass.area;
+        shelf->host = glass.host;
         for (qsizetype i = 0; i < colors.size(); ++i) {
             const SampledColor c = colors[i];
             auto* swatch = new Swatch(c, shelf->host);

@@ -9,6 +9,7 @@
 #include "Core/Palette.h"
 #include "Core/RoundedRect.h"
 #include "Core/Theme.h"
+#include "Core/GlassScroll.h"
 #include "Modules/DropOutline.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/Projects/ProjectsService.h"
@@ -411,18 +412,9 @@ ProjectsModuleView::ProjectsModuleView(std::function<void()> onBack, const Servi
     auto* empty = new EmptyProjects([this] { services_.projects.promptToAdd(); }, choose_);
     well_ = new DropWell(empty, content_);
 
-    scroll_ = new QScrollArea(content_);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidgetResizable(false);
-    scroll_->setFocusPolicy(Qt::NoFocus);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    list_ = new QWidget;
-    list_->setAttribute(Qt::WA_TranslucentBackground);
-    scroll_->setWidget(list_);
-    list_->setAutoFillBackground(false);
+    const GlassScroll glass = makeGlassScroll(content_);
+    scroll_ = glass.area;
+    list_ = glass.host;
     outline_ = new DropOutline(DropOutline::Fill::none, content_);
     chrome_->setContent(content_);
 

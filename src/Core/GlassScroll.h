@@ -1,0 +1,14 @@
+#pragma once
+
+class QScrollArea;
+class QWidget;
+
+// A scroll area the panel's glass shows through, and the widget it scrolls: no frame, no scroll bars,
+// no focus, and no background filled anywhere. A fill on the translucent panel window would copy a
+// clear colour straight into the window and punch a hole through the glass behind the list.
+struct GlassScroll {
+    QScrollArea* area;
+    QWidget* host;
+};
+
+GlassScroll makeGlassScroll(QWidget* parent);
