@@ -64,7 +64,7 @@ struct Fixture {
     Platform::ScopedInstall<Application> a{&app};
     Platform::ScopedInstall<FileDialogs> f{&dialogs};
     Platform::ScopedInstall<LoginItem> l{&login};
-    Platform::ScopedInstall<Clock> c{&clock};
+    ScopedClock c{&clock};
     RecordingPanel panel;
 };
 

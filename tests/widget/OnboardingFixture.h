@@ -34,7 +34,7 @@ struct OnboardingFixture {
     Platform::ScopedInstall<Application> installApp{&app};
     Platform::ScopedInstall<HotKeys> installHotKeys{&hotKeys};
     Platform::ScopedInstall<PanelWindow> installPanelWindow{&panelWindow};
-    Platform::ScopedInstall<Clock> installClock{&clock};
+    ScopedClock installClock{&clock};
     MemoryDefaults defaults;
     FakeAppearance appearance;
     SettingsStore settings{defaults};
