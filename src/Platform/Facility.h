@@ -3,7 +3,8 @@
 #include <QtGlobal>
 
 // The process-wide backend of one desktop facility. App/ installs the real backends once at start-up
-// (PlatformSetup), tests install fakes; nothing else chooses a backend.
+// (PlatformSetup); the test programs put a null backend in every slot before their first test, and
+// tests install fakes over them. Nothing else chooses a backend, and no slot is empty while code runs.
 namespace Platform {
 
 template <class T>
@@ -18,6 +19,7 @@ T& get()
     return *Slot<T>::instance;
 }
 
+// Only ModuleContext::available() still asks; it goes with the composition root.
 template <class T>
 bool has()
 {
