@@ -1,4 +1,5 @@
 #include "Modules/ModuleChrome.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
 #include "Core/Palette.h"
@@ -146,7 +147,7 @@ ModuleChrome::HeaderLayout ModuleChrome::headerLayout() const
     std::optional<QSizeF> actions;
     if (actions_ && !actions_->isHidden())
         actions = QSizeF(actions_->sizeHint());
-    return headerLayout(width(), module_.title(), module_.summary(), actions);
+    return headerLayout(width(), ModuleTexts::title(module_), ModuleTexts::summary(module_), actions);
 }
 
 void ModuleChrome::layoutChildren()
@@ -193,7 +194,7 @@ void ModuleChrome::paintEvent(QPaintEvent*)
     const HeaderLayout l = headerLayout();
     p.setFont(Theme::Font::title());
     p.setPen(Palette::tone(Palette::Tone::strong, scheme));
-    p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, module_.title());
+    p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, ModuleTexts::title(module_));
     if (!l.summary.isEmpty()) {
         p.setFont(Theme::Font::caption());
         p.setPen(Palette::tone(Palette::Tone::faint, scheme));

@@ -1,4 +1,5 @@
 #include "Modules/ModuleStrip.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
 #include "Modules/ModuleContext.h"
@@ -178,7 +179,7 @@ bool ModuleStrip::event(QEvent* event)
                 continue;
             const VarekModule m = tile(i).module();
             // Full tiles say what the tool does; peek glyphs only name it.
-            QToolTip::showText(help->globalPos(), ModuleTile::isOpenForm(openness_) ? m.summary() : m.title(), this,
+            QToolTip::showText(help->globalPos(), ModuleTile::isOpenForm(openness_) ? ModuleTexts::summary(m) : ModuleTexts::title(m), this,
                                tileRect(i).toAlignedRect());
             return true;
         }
