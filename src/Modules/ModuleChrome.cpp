@@ -24,19 +24,7 @@ namespace {
 constexpr double kStripOverlap = 14;
 constexpr double kStripOverflow = 8;
 
-SettingsStore& settingsFor(QWidget* parent)
-{
-    if (ModuleContainer* container = ModuleContainer::enclosing(parent))
-        return container->settings();
-    return SettingsStore::shared();
-}
-
 } // namespace
-
-ModuleChrome::ModuleChrome(VarekModule module, std::function<void()> onBack, QWidget* parent)
-    : ModuleChrome(module, std::move(onBack), settingsFor(parent), parent)
-{
-}
 
 ModuleChrome::ModuleChrome(VarekModule module, std::function<void()> onBack, SettingsStore& settings, QWidget* parent)
     : QWidget(parent), module_(module), settings_(settings)
@@ -51,6 +39,8 @@ void ModuleChrome::build(std::function<void()> onBack)
 {
     strip_ = new ModuleStrip(this);
     strip_->setSettings(&settings_);
+    if (ModuleContainer* container = ModuleContainer::enclosing(parentWidget()))
+        strip_->setContext(&container->context());
     strip_->setOpenness(1);
     strip_->setPeekOpacity(0.42);
     strip_->setModules(settings_.activeModules());

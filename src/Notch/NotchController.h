@@ -21,7 +21,7 @@ class Haptics;
 class NotchPanel;
 class PanelWindow;
 
-// The collaborators of the panel's controller; shared() takes the installed backends.
+// The collaborators of the panel's controller.
 struct NotchEnvironment {
     SettingsStore& settings;
     Clock& clock;
@@ -49,8 +49,6 @@ public:
 
     explicit NotchController(NotchEnvironment environment, QObject* parent = nullptr);
     ~NotchController() override;
-
-    static NotchController& shared();
 
     // Builds the view that fills the panel (the root view), when start() creates the panel.
     void setContentViewFactory(std::function<QWidget*(NotchViewModel&)> factory);

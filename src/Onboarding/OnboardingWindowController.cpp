@@ -18,12 +18,6 @@ OnboardingWindowController::OnboardingWindowController(OnboardingServices servic
 {
 }
 
-OnboardingWindowController& OnboardingWindowController::shared()
-{
-    static auto* controller = new OnboardingWindowController(OnboardingServices::shared());
-    return *controller;
-}
-
 QWidget* OnboardingWindowController::window() const
 {
     return window_.data();
@@ -85,6 +79,6 @@ void OnboardingWindowController::finish()
     if (window_)
         window_->close();
     window_.clear();
-    if (PanelControl* panel = PanelControl::shared())
+    if (PanelControl* panel = services_.panel ? services_.panel() : nullptr)
         panel->present(std::nullopt, true, false);
 }

@@ -22,7 +22,6 @@ public:
     static constexpr int kHeight = 560;
 
     explicit OnboardingWindowController(OnboardingServices services, QObject* parent = nullptr);
-    static OnboardingWindowController& shared();
 
     // Brings the program forward, then raises the open window or builds and shows it on the first page.
     // Does not collapse the panel.

@@ -12,13 +12,6 @@ AudioPreviewService::AudioPreviewService(AudioOutput& output, Beep& beep, Haptic
 {
 }
 
-AudioPreviewService& AudioPreviewService::shared()
-{
-    static AudioPreviewService* service =
-        new AudioPreviewService(AudioOutput::shared(), Beep::shared(), Haptics::shared(), SettingsStore::shared());
-    return *service;
-}
-
 void AudioPreviewService::toggle(const QUrl& url)
 {
     const QString path = url.toLocalFile();

@@ -21,7 +21,6 @@ public:
     AudioPreviewService(AudioOutput& output, Beep& beep, Haptics& haptics, SettingsStore& settings,
                         QObject* parent = nullptr);
 
-    static AudioPreviewService& shared();
 
     // The path of the file being previewed (the URL's local path), none while idle.
     const std::optional<QString>& playingPath() const { return playingPath_; }

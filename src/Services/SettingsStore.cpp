@@ -161,19 +161,6 @@ SettingsStore::SettingsStore(Defaults& defaults, std::function<void(bool)> autoC
     Motion::intensity = animationIntensity_;
 }
 
-SettingsStore& SettingsStore::shared()
-{
-    static SettingsStore* store = new SettingsStore(Defaults::shared(), [](bool on) {
-        if (on)
-            UpdateService::shared().startBackgroundChecks();
-        else
-            UpdateService::shared().stopBackgroundChecks();
-    });
-    static const bool installed = (KitPreferences::install(store), true);
-    Q_UNUSED(installed);
-    return *store;
-}
-
 NotchTheme SettingsStore::storedTheme(const Defaults& d)
 {
     std::optional<QString> text = readString(d, kNotchTheme);

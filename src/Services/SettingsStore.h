@@ -27,9 +27,6 @@ public:
     explicit SettingsStore(Defaults& defaults, std::function<void(bool)> autoCheckEffect = {},
                            QObject* parent = nullptr);
 
-    // The program's store; the first use also makes it the kit's preferences.
-    static SettingsStore& shared();
-
     bool showAutomatically() const { return showAutomatically_; }
     AnimationIntensity animationIntensity() const { return animationIntensity_; }
     AppearancePreference appearance() const override { return appearance_; }

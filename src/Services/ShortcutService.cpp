@@ -41,12 +41,6 @@ ShortcutService::ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProv
     connect(&hotKeys_, &HotKeys::layoutChanged, this, &ShortcutService::keyNamesChanged);
 }
 
-ShortcutService& ShortcutService::shared()
-{
-    static ShortcutService* service = new ShortcutService(Defaults::shared(), HotKeys::shared(), &PanelControl::shared);
-    return *service;
-}
-
 QString ShortcutService::defaultsKey(ShortcutAction action)
 {
     return QStringLiteral("shortcut.") + action.rawValue();

@@ -173,14 +173,6 @@ UpdateService::UpdateService(SettingsStore& settings, Clock& clock, Network& net
 {
 }
 
-UpdateService& UpdateService::shared()
-{
-    static UpdateService* service =
-        new UpdateService(SettingsStore::shared(), Clock::shared(), Platform::get<Network>(),
-                          QStringLiteral(QUILLBAY_VERSION), QUrl(QStringLiteral(QUILLBAY_UPDATE_SITE)));
-    return *service;
-}
-
 void UpdateService::setState(const State& state)
 {
     if (state_ == state)

@@ -69,7 +69,6 @@ public:
     UpdateService(SettingsStore& settings, Clock& clock, Network& network, QString currentVersion, const QUrl& site,
                   QObject* parent = nullptr);
 
-    static UpdateService& shared();
 
     const State& state() const { return state_; }
     // Set by the service, and by the About section's "Skip" (to current).

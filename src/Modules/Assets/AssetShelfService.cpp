@@ -53,15 +53,6 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
 
 AssetShelfService::~AssetShelfService() = default;
 
-AssetShelfService& AssetShelfService::shared()
-{
-    static AssetShelfService* service = new AssetShelfService(
-        Environment{Background::shared(), FileThumbnailer::shared(), Workspace::shared(),
-                    AudioPreviewService::shared(), Haptics::shared(), SettingsStore::shared(), Clock::shared()},
-        defaultStorePath());
-    return *service;
-}
-
 QString AssetShelfService::defaultStorePath()
 {
     return AppPaths::supportFile(QStringLiteral("shelf.json"));

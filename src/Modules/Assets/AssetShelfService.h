@@ -46,7 +46,6 @@ public:
     AssetShelfService(const Environment& environment, QString storePath, QObject* parent = nullptr);
     ~AssetShelfService() override;
 
-    static AssetShelfService& shared();
     static QString defaultStorePath();
 
     const QList<ShelfItem>& items() const { return items_; }

@@ -24,14 +24,6 @@ AudioInspector::AudioInspector(const AudioMetadataReading& reader, const TempoDe
 {
 }
 
-AudioInspector& AudioInspector::shared()
-{
-    static AudioInspector* inspector = new AudioInspector(
-        AudioMetadataService::shared(), BPMDetector::shared(), AudioPreviewService::shared(), SettingsStore::shared(),
-        Haptics::shared(), Clock::shared(), Background::shared(), Defaults::shared());
-    return *inspector;
-}
-
 QString AudioInspector::summary(const AudioInfo& info)
 {
     return info.durationString() + QStringLiteral(" · ") + info.format;

@@ -34,7 +34,6 @@ public:
                    SettingsStore& settings, Haptics& haptics, Clock& clock, Background& background, Defaults& defaults,
                    QObject* parent = nullptr);
 
-    static AudioInspector& shared();
 
     const std::optional<AudioInfo>& info() const { return info_; }
     const std::optional<QUrl>& url() const { return url_; }

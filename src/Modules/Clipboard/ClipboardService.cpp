@@ -209,14 +209,6 @@ void ClipboardService::finishLoad()
         start();
 }
 
-ClipboardService& ClipboardService::shared()
-{
-    static ClipboardService* service =
-        new ClipboardService(SettingsStore::shared(), Pasteboard::shared(), ActiveApplication::shared(),
-                             Clock::shared(), Background::shared(), defaultHistoryPath());
-    return *service;
-}
-
 QString ClipboardService::defaultHistoryPath()
 {
     return AppPaths::supportFile(QStringLiteral("clipboard.json"));

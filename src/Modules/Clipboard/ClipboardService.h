@@ -42,8 +42,6 @@ public:
     ClipboardService(SettingsStore& settings, Pasteboard& pasteboard, ActiveApplication& activeApplication,
                      Clock& clock, Background& background, QString historyPath, QObject* parent = nullptr);
 
-    // The history in the support folder, against the installed facilities.
-    static ClipboardService& shared();
     static QString defaultHistoryPath();
 
     const QList<ClipItem>& items() const { return items_; }

@@ -20,13 +20,6 @@ ColorService::ColorService(Defaults& defaults, ColorSampler& sampler, PanelProvi
     favorites_ = load(favoritesSlot_);
 }
 
-ColorService& ColorService::shared()
-{
-    static ColorService* service =
-        new ColorService(Defaults::shared(), ColorSampler::shared(), [] { return PanelControl::shared(); });
-    return *service;
-}
-
 QList<SampledColor> ColorService::load(StoredValueSlot& slot)
 {
     const QVariant stored = slot.read();

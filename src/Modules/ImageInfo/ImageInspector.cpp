@@ -20,14 +20,6 @@ ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& setting
 {
 }
 
-ImageInspector& ImageInspector::shared()
-{
-    static ImageInspector* inspector =
-        new ImageInspector(ImageMetadataService::shared(), SettingsStore::shared(), Haptics::shared(),
-                           Clock::shared(), Background::shared(), Defaults::shared());
-    return *inspector;
-}
-
 QString ImageInspector::summary(const ImageInfo& info)
 {
     return QStringLiteral("%1 × %2 · %3").arg(info.pixelWidth).arg(info.pixelHeight).arg(info.format);

@@ -31,7 +31,6 @@ public:
     ImageInspector(const ImageReader& reader, SettingsStore& settings, Haptics& haptics, Clock& clock,
                    Background& background, Defaults& defaults, QObject* parent = nullptr);
 
-    static ImageInspector& shared();
 
     const std::optional<ImageInfo>& info() const { return info_; }
     const std::optional<QUrl>& url() const { return url_; }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "App/AppDelegate.h"
+
+#include <memory>
+
+// The program's own objects: built once, after the desktop's backends are installed, in the order they
+// depend on one another, each handed what it uses. The panel is made last, so that at quit it goes
+// first and none of its views outlives a service it shows.
+class ProgramServices {
+public:
+    ProgramServices();
+    ~ProgramServices();
+    ProgramServices(const ProgramServices&) = delete;
+    ProgramServices& operator=(const ProgramServices&) = delete;
+
+    // The start-up and quit steps over these objects.
+    AppDelegate::Steps steps();
+
+private:
+    struct Objects;
+    std::unique_ptr<Objects> objects_;
+};
