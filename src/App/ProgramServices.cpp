@@ -148,6 +148,11 @@ ProgramServices::~ProgramServices()
     KitPreferences::install(nullptr);
 }
 
+NotchController& ProgramServices::panel()
+{
+    return objects_->panel;
+}
+
 AppDelegate::Steps ProgramServices::steps()
 {
     Objects& o = *objects_;
