@@ -41,6 +41,7 @@
 #include "Services/ShortcutService.h"
 #include "Services/UpdateService.h"
 #include "Settings/SettingsWindowController.h"
+#include "Utilities/ProcessInstance.h"
 
 // Declaration order is construction order. Whatever needs the panel before it exists gets a
 // provider of its address, asked only once the program runs.
@@ -73,6 +74,21 @@ struct ProgramServices::Objects {
     OnboardingWindowController onboarding;
 
     NotchController panel;
+
+    // Each reached by name (`X::shared()`) while the program runs, and no longer once it quits.
+    ProcessInstance<SettingsStore>::Scope settingsInstance{settings};
+    ProcessInstance<UpdateService>::Scope updatesInstance{updates};
+    ProcessInstance<AudioPreviewService>::Scope previewInstance{preview};
+    ProcessInstance<ClipboardService>::Scope clipboardInstance{clipboard};
+    ProcessInstance<ColorService>::Scope colorInstance{color};
+    ProcessInstance<AssetShelfService>::Scope shelfInstance{shelf};
+    ProcessInstance<ProjectsService>::Scope projectsInstance{projects};
+    ProcessInstance<ImageInspector>::Scope imageInspectorInstance{imageInspector};
+    ProcessInstance<AudioInspector>::Scope audioInspectorInstance{audioInspector};
+    ProcessInstance<ShortcutService>::Scope shortcutsInstance{shortcuts};
+    ProcessInstance<SettingsWindowController>::Scope settingsWindowInstance{settingsWindow};
+    ProcessInstance<OnboardingWindowController>::Scope onboardingInstance{onboarding};
+    ProcessInstance<NotchController>::Scope panelInstance{panel};
 };
 
 ProgramServices::Objects::Objects()

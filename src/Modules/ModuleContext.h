@@ -11,8 +11,8 @@ class SettingsStore;
 
 // What the parts of a tool (its view, badge, drop delivery, hot-key step, start and quit) are built
 // with: the shared collaborators every tool may use, and the tools' own services. The composition root
-// makes the program's and provides every tool's service; a test makes its own and provides fakes. A
-// desktop facility nobody provided is the installed backend.
+// makes the program's and provides every tool's service; a test makes its own and provides fakes. What
+// nobody provided is the installed desktop facility, or the program's one instance of a service.
 class ModuleContext {
 public:
     // `panel`: the panel the tools steer (close after a use, hold open under a dialog); none in tests.

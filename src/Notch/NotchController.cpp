@@ -12,6 +12,7 @@
 #include "Platform/GlobalMonitors.h"
 #include "Platform/PanelWindow.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QPointer>
 
@@ -35,6 +36,11 @@ NotchController::NotchController(NotchEnvironment environment, QObject* parent)
       viewModel_(env_.settings, env_.clock, env_.screens, env_.haptics)
 {
     viewModel_.setHoverRequests(this);
+}
+
+NotchController& NotchController::shared()
+{
+    return ProcessInstance<NotchController>::get();
 }
 
 NotchController::~NotchController()

@@ -48,6 +48,8 @@ public:
     static constexpr double kHoverMargin = 10;
 
     explicit NotchController(NotchEnvironment environment, QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static NotchController& shared();
     ~NotchController() override;
 
     // Builds the view that fills the panel (the root view), when start() creates the panel.

@@ -8,6 +8,7 @@
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QVBoxLayout>
 
@@ -16,6 +17,11 @@ Q_LOGGING_CATEGORY(lcOnboarding, "quillbay.onboarding", QtInfoMsg)
 OnboardingWindowController::OnboardingWindowController(OnboardingServices services, QObject* parent)
     : QObject(parent), services_(services)
 {
+}
+
+OnboardingWindowController& OnboardingWindowController::shared()
+{
+    return ProcessInstance<OnboardingWindowController>::get();
 }
 
 QWidget* OnboardingWindowController::window() const

@@ -3,6 +3,7 @@
 #include "Platform/AudioOutput.h"
 #include "Platform/Feedback.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QPointer>
 
@@ -10,6 +11,11 @@ AudioPreviewService::AudioPreviewService(AudioOutput& output, Beep& beep, Haptic
                                          QObject* parent)
     : QObject(parent), output_(output), beep_(beep), haptics_(haptics), settings_(settings)
 {
+}
+
+AudioPreviewService& AudioPreviewService::shared()
+{
+    return ProcessInstance<AudioPreviewService>::get();
 }
 
 void AudioPreviewService::toggle(const QUrl& url)

@@ -3,6 +3,7 @@
 #include "Core/Motion.h"
 #include "Platform/Defaults.h"
 #include "Services/UpdateService.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <cmath>
 
@@ -159,6 +160,11 @@ SettingsStore::SettingsStore(Defaults& defaults, std::function<void(bool)> autoC
     hasCompletedOnboarding_ = d.boolReading(key(kHasCompletedOnboarding));
 
     Motion::intensity = animationIntensity_;
+}
+
+SettingsStore& SettingsStore::shared()
+{
+    return ProcessInstance<SettingsStore>::get();
 }
 
 NotchTheme SettingsStore::storedTheme(const Defaults& d)

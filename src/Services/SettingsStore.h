@@ -26,6 +26,8 @@ public:
     // checks again, false stops them.
     explicit SettingsStore(Defaults& defaults, std::function<void(bool)> autoCheckEffect = {},
                            QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static SettingsStore& shared();
 
     bool showAutomatically() const { return showAutomatically_; }
     AnimationIntensity animationIntensity() const { return animationIntensity_; }

@@ -3,6 +3,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/HotKeys.h"
 #include "Services/PanelControl.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QPointer>
 
@@ -39,6 +40,11 @@ ShortcutService::ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProv
             combos_.insert(action, *combo);
     }
     connect(&hotKeys_, &HotKeys::layoutChanged, this, &ShortcutService::keyNamesChanged);
+}
+
+ShortcutService& ShortcutService::shared()
+{
+    return ProcessInstance<ShortcutService>::get();
 }
 
 QString ShortcutService::defaultsKey(ShortcutAction action)

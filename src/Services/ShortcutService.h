@@ -30,6 +30,8 @@ public:
     // `panel`: the panel to act on at the time of a press (none before it exists).
     ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, ToolAction toolAction = {},
                     QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static ShortcutService& shared();
 
     // The tools' actions, when they are known only after the service is made.
     void setToolAction(ToolAction toolAction) { toolAction_ = std::move(toolAction); }

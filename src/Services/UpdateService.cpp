@@ -3,6 +3,7 @@
 #include "Platform/Facility.h"
 #include "Platform/Network.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -171,6 +172,11 @@ UpdateService::UpdateService(SettingsStore& settings, Clock& clock, Network& net
       currentVersion_(currentVersion.isEmpty() ? QStringLiteral("1.0") : std::move(currentVersion)),
       siteURL_(siteRoot(site))
 {
+}
+
+UpdateService& UpdateService::shared()
+{
+    return ProcessInstance<UpdateService>::get();
 }
 
 void UpdateService::setState(const State& state)

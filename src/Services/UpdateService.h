@@ -68,6 +68,8 @@ public:
     // `currentVersion` empty counts as "1.0"; `site` is reduced to its root (scheme, host, port).
     UpdateService(SettingsStore& settings, Clock& clock, Network& network, QString currentVersion, const QUrl& site,
                   QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static UpdateService& shared();
 
 
     const State& state() const { return state_; }

@@ -4,6 +4,7 @@
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
 #include "Settings/SettingsView.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -13,6 +14,11 @@
 SettingsWindowController::SettingsWindowController(ServicesProvider services, PanelProvider panel, QObject* parent)
     : QObject(parent), services_(std::move(services)), panel_(std::move(panel))
 {
+}
+
+SettingsWindowController& SettingsWindowController::shared()
+{
+    return ProcessInstance<SettingsWindowController>::get();
 }
 
 QWidget* SettingsWindowController::window() const

@@ -26,6 +26,8 @@ public:
     // opens, if any.
     explicit SettingsWindowController(ServicesProvider services, PanelProvider panel = {},
                                       QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static SettingsWindowController& shared();
 
     // Collapses the panel, brings the program forward, then raises the open window (its section
     // unchanged) or builds it on `section`.

@@ -109,6 +109,7 @@ TEST(ProgramServices, EveryToolOpensOnItsOwnServiceAndTheHotKeysReachThem)
     program->delegate.applicationDidFinishLaunching();
     drainEvents();
     ASSERT_NE(program->root(), nullptr) << "the panel starts with its root view";
+    EXPECT_EQ(&NotchController::shared(), &program->services.panel()) << "the names reach the program's own";
     EXPECT_FALSE(program->hotKeys.registered.isEmpty());
     EXPECT_TRUE(topLevelNames().contains(QStringLiteral("onboardingWindow"))) << topLevelNames().join(u',').toStdString();
 

@@ -10,6 +10,7 @@
 #include "Services/AudioPreviewService.h"
 #include "Services/ListFile.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 #include "Utilities/ReferenceDate.h"
 
 #include <QDir>
@@ -49,6 +50,11 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
             ListFile::markUnreadable(storePath_, *fileState_);
     }
     pruneMissing();
+}
+
+AssetShelfService& AssetShelfService::shared()
+{
+    return ProcessInstance<AssetShelfService>::get();
 }
 
 AssetShelfService::~AssetShelfService() = default;

@@ -8,6 +8,7 @@
 #include "Platform/Feedback.h"
 #include "Services/AudioPreviewService.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -22,6 +23,11 @@ AudioInspector::AudioInspector(const AudioMetadataReading& reader, const TempoDe
       haptics_(haptics), clock_(clock), background_(background),
       recents_(defaults, clock, RecentFiles::kAudioKey, RecentFiles::kLimit)
 {
+}
+
+AudioInspector& AudioInspector::shared()
+{
+    return ProcessInstance<AudioInspector>::get();
 }
 
 QString AudioInspector::summary(const AudioInfo& info)

@@ -7,6 +7,7 @@
 #include "Services/AppPaths.h"
 #include "Services/SettingsStore.h"
 #include "Platform/SafeFile.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -157,6 +158,11 @@ ClipboardService::ClipboardService(SettingsStore& settings, Pasteboard& pasteboa
             });
         }
     });
+}
+
+ClipboardService& ClipboardService::shared()
+{
+    return ProcessInstance<ClipboardService>::get();
 }
 
 ClipboardService::Loaded ClipboardService::loadFile(const QString& path)

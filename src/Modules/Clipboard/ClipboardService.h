@@ -41,6 +41,8 @@ public:
     // has not begun).
     ClipboardService(SettingsStore& settings, Pasteboard& pasteboard, ActiveApplication& activeApplication,
                      Clock& clock, Background& background, QString historyPath, QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static ClipboardService& shared();
 
     static QString defaultHistoryPath();
 

@@ -3,6 +3,7 @@
 #include "Platform/ColorSampler.h"
 #include "Platform/Defaults.h"
 #include "Services/PanelControl.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -18,6 +19,11 @@ ColorService::ColorService(Defaults& defaults, ColorSampler& sampler, PanelProvi
 {
     recents_ = load(recentsSlot_);
     favorites_ = load(favoritesSlot_);
+}
+
+ColorService& ColorService::shared()
+{
+    return ProcessInstance<ColorService>::get();
 }
 
 QList<SampledColor> ColorService::load(StoredValueSlot& slot)

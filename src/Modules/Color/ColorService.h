@@ -32,6 +32,8 @@ public:
     // Loads both lists; an unreadable one is empty, and its stored value is kept aside under
     // "<key>.unreadable" when the next change replaces it.
     ColorService(Defaults& defaults, ColorSampler& sampler, PanelProvider panel, QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static ColorService& shared();
 
 
     const QList<SampledColor>& recents() const { return recents_; }

@@ -6,6 +6,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -18,6 +19,11 @@ ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& setting
     : QObject(parent), reader_(reader), settings_(settings), haptics_(haptics), clock_(clock),
       background_(background), recents_(defaults, clock, RecentFiles::kImageKey, RecentFiles::kLimit)
 {
+}
+
+ImageInspector& ImageInspector::shared()
+{
+    return ProcessInstance<ImageInspector>::get();
 }
 
 QString ImageInspector::summary(const ImageInfo& info)

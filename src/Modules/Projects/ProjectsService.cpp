@@ -9,6 +9,7 @@
 #include "Services/ListFile.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,11 @@ ProjectsService::ProjectsService(const Environment& environment, QString storePa
         else
             ListFile::markUnreadable(storePath_, *fileState_);
     }
+}
+
+ProjectsService& ProjectsService::shared()
+{
+    return ProcessInstance<ProjectsService>::get();
 }
 
 ProjectsService::~ProjectsService() = default;

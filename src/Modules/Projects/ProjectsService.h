@@ -38,6 +38,8 @@ public:
     };
 
     ProjectsService(const Environment& environment, QString storePath, QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static ProjectsService& shared();
     ~ProjectsService() override;
 
     static QString defaultStorePath();
