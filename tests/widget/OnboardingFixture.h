@@ -21,11 +21,9 @@ struct OnboardingFixture {
         : defaults(std::move(stored)), appearance(desktop)
     {
         ForegroundSession::resetForTesting();
-        PanelControl::install(&panel);
     }
-    ~OnboardingFixture() { PanelControl::install(nullptr); }
 
-    OnboardingServices services() { return {settings, shortcuts, scheme}; }
+    OnboardingServices services() { return {settings, shortcuts, scheme, [this] { return &panel; }}; }
 
     FakeApplication app;
     FakeHotKeys hotKeys;
