@@ -19,13 +19,6 @@ T& get()
     return *Slot<T>::instance;
 }
 
-// Only ModuleContext::available() still asks; it goes with the composition root.
-template <class T>
-bool has()
-{
-    return Slot<T>::instance != nullptr;
-}
-
 // Installs `backend` (not owned) and returns the previous one.
 template <class T>
 T* install(T* backend)

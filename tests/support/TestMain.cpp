@@ -1,5 +1,4 @@
 #include "NullBackends.h"
-#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,9 +26,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeleteFlush);
-    // Whatever a test reaches through a shared service (the strip's badges make the shelf's) finds an
-    // empty home, never the user's own files.
-    const ScopedHome home;
     const NullBackends nulls;
     return RUN_ALL_TESTS();
 }

@@ -60,7 +60,7 @@ struct Program {
     FakeActiveApplication active;
     FakePanelWindow panelWindow;
     Use<Defaults> d{&defaults};
-    Use<Clock> c{&clock};
+    ScopedClock c{&clock};
     Use<Background> b{&background};
     Use<Application> a{&application};
     Use<LoginItem> l{&loginItem};
