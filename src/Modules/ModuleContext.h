@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilities/TypeName.h"
+
 #include <QtGlobal>
 
 #include <typeindex>
@@ -33,7 +35,7 @@ public:
         if constexpr (requires { Service::shared(); }) {
             return Service::shared();
         } else {
-            qFatal("ModuleContext: %s was not provided", typeid(Service).name());
+            qFatal("ModuleContext: %s was not provided", typeName<Service>().constData());
         }
     }
     template <class Service>

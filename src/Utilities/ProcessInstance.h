@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include "Utilities/TypeName.h"
 
-#include <typeinfo>
+#include <QtGlobal>
 
 // The one instance of a program-wide object that is reached by name (`SettingsStore::shared()` and the
 // like): the one the composition root made, registered for as long as the program runs. Code below the
@@ -13,7 +13,7 @@ public:
     static T& get()
     {
         if (!current_)
-            qFatal("%s::shared() used while no program instance is registered", typeid(T).name());
+            qFatal("%s::shared() used while no program instance is registered", typeName<T>().constData());
         return *current_;
     }
 
