@@ -137,7 +137,10 @@ ModuleChrome::HeaderLayout ModuleChrome::headerLayout() const
     std::optional<QSizeF> actions;
     if (actions_ && !actions_->isHidden())
         actions = QSizeF(actions_->sizeHint());
-    return headerLayout(width(), ModuleTexts::title(module_), ModuleTexts::summary(module_), actions);
+    const std::pair<double, std::optional<QSizeF>> inputs{width(), actions};
+    if (!header_ || header_->first != inputs)
+        header_.emplace(inputs, headerLayout(width(), ModuleTexts::title(module_), ModuleTexts::summary(module_), actions));
+    return header_->second;
 }
 
 void ModuleChrome::layoutChildren()
@@ -182,13 +185,20 @@ void ModuleChrome::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     const ColorScheme scheme = EffectiveScheme::of(this);
     const HeaderLayout l = headerLayout();
-    p.setFont(Theme::Font::title());
-    p.setPen(Palette::tone(Palette::Tone::strong, scheme));
-    p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, ModuleTexts::title(module_));
+    // The texts reach a little past their measured boxes (bearings; the title is never shortened).
+    const QString title = ModuleTexts::title(module_);
+    titlePicture_.paint(p, l.title.adjusted(-8, -4, 8, 4), TextKey{title, l.title.size(), scheme}, [&](QPainter& q) {
+        q.setFont(Theme::Font::title());
+        q.setPen(Palette::tone(Palette::Tone::strong, scheme));
+        q.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, title);
+    });
     if (!l.summary.isEmpty()) {
-        p.setFont(Theme::Font::caption());
-        p.setPen(Palette::tone(Palette::Tone::faint, scheme));
-        p.drawText(l.summary, Qt::AlignRight | Qt::AlignVCenter, l.summaryText);
+        summaryPicture_.paint(p, l.summary.adjusted(-8, -4, 8, 4), TextKey{l.summaryText, l.summary.size(), scheme},
+                              [&](QPainter& q) {
+                                  q.setFont(Theme::Font::caption());
+                                  q.setPen(Palette::tone(Palette::Tone::faint, scheme));
+                                  q.drawText(l.summary, Qt::AlignRight | Qt::AlignVCenter, l.summaryText);
+                              });
     }
 }
 

@@ -201,9 +201,16 @@ void ModuleStrip::paintEvent(QPaintEvent*)
         watchLiveBadges();
     QPainter p(this);
     const qreal dpr = devicePixelRatioF();
+    tilePictures_.resize(tiles_.size());
     for (int i = 0; i < tileCount(); ++i) {
         const ModuleTile& t = tile(i);
-        t.paint(p, tileRect(i), inputs(t), badge_(t.module()), dpr);
+        const QRectF column = tileRect(i);
+        const ModuleTile::Inputs in = inputs(t);
+        const std::optional<ModuleBadge> badge = badge_(t.module());
+        const double m = ModuleTile::kOverhang;
+        tilePictures_[static_cast<size_t>(i)].paint(p, column.adjusted(-m, -m, m, m),
+                                                    TileKey{t.module(), in, badge, column.size(), dpr},
+                                                    [&](QPainter& q) { t.paint(q, column, in, badge, dpr); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Modules/VarekModule.h"
 #include "Modules/ModuleBadge.h"
 #include "Modules/ModuleTile.h"
+#include "Core/PaintCache.h"
 
 #include <QWidget>
 
@@ -89,4 +90,14 @@ private:
     ModuleContext* context_ = nullptr;
     mutable bool watching_ = false;
     std::optional<int> pressed_;
+    // Each tile's picture while its inputs, badge and place on the pixel grid stay the same.
+    struct TileKey {
+        VarekModule module;
+        ModuleTile::Inputs inputs;
+        std::optional<ModuleBadge> badge;
+        QSizeF column;
+        qreal dpr;
+        friend bool operator==(const TileKey&, const TileKey&) = default;
+    };
+    std::vector<PaintCache<TileKey>> tilePictures_;
 };

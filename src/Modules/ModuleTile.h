@@ -44,6 +44,7 @@ public:
         double peekOpacity = 0.42;
         double hover = 0;  // 0 … 1; counts only in the open form
         double active = 0; // 0 … 1; counts only in the open form
+        friend bool operator==(const Inputs&, const Inputs&) = default;
     };
     struct Look {
         bool openForm;
@@ -75,6 +76,10 @@ public:
         QColor ring;
     };
     static BadgeLook badgeLook(const ModuleBadge& badge, bool openForm, const QRectF& box, const QColor& ring);
+
+    // How far a label's drawing reaches beyond its column: the plate's glow above and beside it, the
+    // title's room, the badge and the hover scale.
+    static constexpr double kOverhang = 28;
 
     // Paints the label into `column` (a rect of labelSize()).
     void paint(QPainter& painter, const QRectF& column, const Inputs& in, const std::optional<ModuleBadge>& badge,
