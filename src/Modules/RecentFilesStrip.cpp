@@ -445,107 +445,115 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
     const ColorScheme scheme = EffectiveScheme::of(this);
     const bool chip = style_ == Style::chip;
     const bool present = exists();
-    const Look l = look(scheme, style_, hover_.value() > 0.5, isPlaying(), present);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(rect());
-    const double radius = chip ? 11 : 8;
-    const QPainterPath shape = RoundedRect::continuous(bounds, radius);
-    // The wash blends from rest to hover with the animated amount.
-    const QColor rest = chip ? Palette::restTint().on(scheme) : QColor(Qt::transparent);
-    const QColor hover = Palette::hoverTint().on(scheme);
-    const double h = std::clamp(hover_.value(), 0.0, 1.0); // a spring may overshoot
-    const QColor fill = AnimatableTraits<QColor>::fromVector(
-        [&] {
-            const auto a = AnimatableTraits<QColor>::toVector(rest);
-            const auto b = AnimatableTraits<QColor>::toVector(hover);
-            Animator::Vector v{};
-            for (size_t i = 0; i < v.size(); ++i)
-                v[i] = a[i] + (b[i] - a[i]) * h;
-            return v;
-        }());
-    p.fillPath(shape, fill);
-    if (chip) {
-        const double outline = std::max(playing_.value(), h * 0.5);
-        if (outline > 0.001) {
-            const QList<QColor> colors = settings_.notchTheme().colors(scheme);
-            QLinearGradient g(bounds.topLeft(), bounds.bottomRight());
-            for (qsizetype i = 0; i < colors.size(); ++i)
-                g.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0, colors[i]);
-            p.save();
-            p.setOpacity(outline);
-            p.setPen(QPen(QBrush(g), 1));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(RoundedRect::continuousInset(bounds, radius, 0.5));
-            p.restore();
+    const bool playingNow = isPlaying();
+    const Look l = look(scheme, style_, hover_.value() > 0.5, playingNow, present);
+    const bool symbolShown = thumbnail_.isNull() && (!badge_ || badge_->currentLook().effect.opacity < 0.99);
+    const PictureKey key{scheme, settings_.notchTheme(), size(), hover_.value(), playing_.value(), playingNow, present,
+                         symbolShown, thumbnail_.cacheKey(), item_.name, detailText(), remove_ ? remove_->opacity() : 0.0,
+                         remove_ ? remove_->geometry() : QRect()};
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Everything it draws lies inside it.
+    picture_.paint(painter, QRectF(rect()), key, [&](QPainter& p) {
+        const QRectF bounds(rect());
+        const double radius = chip ? 11 : 8;
+        const QPainterPath shape = RoundedRect::continuous(bounds, radius);
+        // The wash blends from rest to hover with the animated amount.
+        const QColor rest = chip ? Palette::restTint().on(scheme) : QColor(Qt::transparent);
+        const QColor hover = Palette::hoverTint().on(scheme);
+        const double h = std::clamp(hover_.value(), 0.0, 1.0); // a spring may overshoot
+        const QColor fill = AnimatableTraits<QColor>::fromVector(
+            [&] {
+                const auto a = AnimatableTraits<QColor>::toVector(rest);
+                const auto b = AnimatableTraits<QColor>::toVector(hover);
+                Animator::Vector v{};
+                for (size_t i = 0; i < v.size(); ++i)
+                    v[i] = a[i] + (b[i] - a[i]) * h;
+                return v;
+            }());
+        p.fillPath(shape, fill);
+        if (chip) {
+            const double outline = std::max(playing_.value(), h * 0.5);
+            if (outline > 0.001) {
+                const QList<QColor> colors = settings_.notchTheme().colors(scheme);
+                QLinearGradient g(bounds.topLeft(), bounds.bottomRight());
+                for (qsizetype i = 0; i < colors.size(); ++i)
+                    g.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0, colors[i]);
+                p.save();
+                p.setOpacity(outline);
+                p.setPen(QPen(QBrush(g), 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawPath(RoundedRect::continuousInset(bounds, radius, 0.5));
+                p.restore();
+            }
         }
-    }
 
-    p.setOpacity(l.opacity);
-    const double well = chip ? 30 : 26;
-    const double padX = chip ? 7 : 8;
-    const QRectF wellRect(padX, (height() - well) / 2, well, well);
-    const QPainterPath wellShape = RoundedRect::continuous(wellRect, 6);
-    p.fillPath(wellShape, Palette::restTint().on(scheme));
-    if (!thumbnail_.isNull()) {
-        p.save();
-        p.setClipPath(wellShape);
-        const QSizeF fitted = QSizeF(thumbnail_.size()).scaled(wellRect.size() - QSizeF(4, 4), Qt::KeepAspectRatio);
-        const QRectF target(wellRect.center().x() - fitted.width() / 2, wellRect.center().y() - fitted.height() / 2,
-                            fitted.width(), fitted.height());
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(target, thumbnail_);
-        p.restore();
-    } else if (!badge_ || badge_->currentLook().effect.opacity < 0.99) {
-        Symbols::draw(p, wellRect.center(), options_.symbol, well * 0.38, QFont::Medium,
-                      Palette::tone(Palette::Tone::faint, scheme));
-    }
+        p.setOpacity(l.opacity);
+        const double well = chip ? 30 : 26;
+        const double padX = chip ? 7 : 8;
+        const QRectF wellRect(padX, (height() - well) / 2, well, well);
+        const QPainterPath wellShape = RoundedRect::continuous(wellRect, 6);
+        p.fillPath(wellShape, Palette::restTint().on(scheme));
+        if (!thumbnail_.isNull()) {
+            p.save();
+            p.setClipPath(wellShape);
+            const QSizeF fitted = QSizeF(thumbnail_.size()).scaled(wellRect.size() - QSizeF(4, 4), Qt::KeepAspectRatio);
+            const QRectF target(wellRect.center().x() - fitted.width() / 2, wellRect.center().y() - fitted.height() / 2,
+                                fitted.width(), fitted.height());
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(target, thumbnail_);
+            p.restore();
+        } else if (symbolShown) {
+            Symbols::draw(p, wellRect.center(), options_.symbol, well * 0.38, QFont::Medium,
+                          Palette::tone(Palette::Tone::faint, scheme));
+        }
 
-    const QColor strong = Palette::tone(Palette::Tone::strong, scheme);
-    const QColor soft = present ? Palette::tone(Palette::Tone::faint, scheme)
-                                : [&] {
-                                      QColor red = Palette::semantic(Palette::Semantic::red, scheme);
-                                      red.setAlphaF(0.75);
-                                      return red;
-                                  }();
-    const double textX = wellRect.right() + (chip ? 8 : 9);
-    if (chip) {
-        const double room = width() - padX - textX;
-        const QFont nameFont = Theme::Font::captionMedium();
-        const QFont detailFont = Theme::Font::micro();
-        const double nameH = QFontMetricsF(nameFont).height();
-        const double detailH = QFontMetricsF(detailFont).height();
-        const double top = (height() - nameH - 1 - detailH) / 2;
-        p.setFont(nameFont);
-        p.setPen(strong);
-        p.drawText(QRectF(textX, top, room, nameH), Qt::AlignLeft | Qt::AlignVCenter,
-                   elidedMiddle(item_.name, nameFont, room));
-        p.setFont(detailFont);
-        p.setPen(soft);
-        p.drawText(QRectF(textX, top + nameH + 1, room, detailH), Qt::AlignLeft | Qt::AlignVCenter,
-                   elidedMiddle(detailText(), detailFont, room));
-    } else {
-        const QFont detailFont = Theme::Font::micro();
-        const QString detail = detailText();
-        const double detailW = QFontMetricsF(detailFont).horizontalAdvance(detail);
-        const double removeX = width() - padX - 16;
-        const double detailX = removeX - 9 - detailW;
-        const QFont nameFont = Theme::Font::caption();
-        const double nameRoom = std::max(0.0, detailX - 8 - textX);
-        p.setFont(nameFont);
-        p.setPen(strong);
-        p.drawText(QRectF(textX, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   elidedMiddle(item_.name, nameFont, nameRoom));
-        p.setFont(detailFont);
-        p.setPen(soft);
-        p.drawText(QRectF(detailX, 0, detailW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, detail);
-    }
+        const QColor strong = Palette::tone(Palette::Tone::strong, scheme);
+        const QColor soft = present ? Palette::tone(Palette::Tone::faint, scheme)
+                                    : [&] {
+                                          QColor red = Palette::semantic(Palette::Semantic::red, scheme);
+                                          red.setAlphaF(0.75);
+                                          return red;
+                                      }();
+        const double textX = wellRect.right() + (chip ? 8 : 9);
+        if (chip) {
+            const double room = width() - padX - textX;
+            const QFont nameFont = Theme::Font::captionMedium();
+            const QFont detailFont = Theme::Font::micro();
+            const double nameH = QFontMetricsF(nameFont).height();
+            const double detailH = QFontMetricsF(detailFont).height();
+            const double top = (height() - nameH - 1 - detailH) / 2;
+            p.setFont(nameFont);
+            p.setPen(strong);
+            p.drawText(QRectF(textX, top, room, nameH), Qt::AlignLeft | Qt::AlignVCenter,
+                       elidedMiddle(item_.name, nameFont, room));
+            p.setFont(detailFont);
+            p.setPen(soft);
+            p.drawText(QRectF(textX, top + nameH + 1, room, detailH), Qt::AlignLeft | Qt::AlignVCenter,
+                       elidedMiddle(detailText(), detailFont, room));
+        } else {
+            const QFont detailFont = Theme::Font::micro();
+            const QString detail = detailText();
+            const double detailW = QFontMetricsF(detailFont).horizontalAdvance(detail);
+            const double removeX = width() - padX - 16;
+            const double detailX = removeX - 9 - detailW;
+            const QFont nameFont = Theme::Font::caption();
+            const double nameRoom = std::max(0.0, detailX - 8 - textX);
+            p.setFont(nameFont);
+            p.setPen(strong);
+            p.drawText(QRectF(textX, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       elidedMiddle(item_.name, nameFont, nameRoom));
+            p.setFont(detailFont);
+            p.setPen(soft);
+            p.drawText(QRectF(detailX, 0, detailW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, detail);
+        }
 
-    // The chip's forget control sits on a disc of the hardware black, over the text, fading with it.
-    if (chip && remove_->opacity() > 0.001) {
-        p.setOpacity(std::clamp(remove_->opacity(), 0.0, 1.0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::hardware);
-        p.drawEllipse(QRectF(remove_->geometry()).adjusted(1.5, 1.5, -1.5, -1.5));
-    }
+        // The chip's forget control sits on a disc of the hardware black, over the text, fading with it.
+        if (chip && remove_->opacity() > 0.001) {
+            p.setOpacity(std::clamp(remove_->opacity(), 0.0, 1.0));
+            p.setPen(Qt::NoPen);
+            p.setBrush(Theme::hardware);
+            p.drawEllipse(QRectF(remove_->geometry()).adjusted(1.5, 1.5, -1.5, -1.5));
+        }
+    });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/AnimatedValue.h"
+#include "Core/NotchTheme.h"
+#include "Core/PaintCache.h"
 #include "Platform/Appearance.h"
 #include "Services/RecentFile.h"
 
@@ -154,4 +156,18 @@ private:
     SymbolButton* remove_ = nullptr;
     Animated<double> hover_{0};
     Animated<double> playing_{0};
+    // Everything the entry's picture is made of.
+    struct PictureKey {
+        ColorScheme scheme;
+        NotchTheme theme;
+        QSize size;
+        double hover, playing;
+        bool playingNow, present, symbolShown;
+        qint64 thumbnail;
+        QString name, detail;
+        double removeOpacity;
+        QRect remove;
+        friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    };
+    PaintCache<PictureKey> picture_;
 };
