@@ -17,19 +17,23 @@ ModuleBackControl::ModuleBackControl(SettingsStore& settings, QWidget* parent) :
 
 void ModuleBackControl::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const Look l = look(hoverAmount());
-    const double inset = (kOuter - kSize) / 2;
-    const QRectF bounds = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    ScaleFade{l.scale, l.opacity}.apply(p, bounds);
-    const QPainterPath clip = RoundedRect::continuous(bounds, kRadius);
-    p.setClipPath(clip);
-    if (const auto& logo = Brand::logo()) {
-        p.drawImage(bounds, *logo);
-    } else {
-        p.fillPath(clip, LinearGradient::evenlySpaced(settings_.notchTheme().colors(), LinearGradient::leading,
-                                                      LinearGradient::trailing).in(bounds));
-    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double hover = hoverAmount();
+    const NotchTheme theme = settings_.notchTheme();
+    picture_.paint(painter, QRectF(rect()), PictureKey{hover, theme, size()}, [&](QPainter& p) {
+        const Look l = look(hover);
+        const double inset = (kOuter - kSize) / 2;
+        const QRectF bounds = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        ScaleFade{l.scale, l.opacity}.apply(p, bounds);
+        const QPainterPath clip = RoundedRect::continuous(bounds, kRadius);
+        p.setClipPath(clip);
+        if (const auto& logo = Brand::logo()) {
+            p.drawImage(bounds, *logo);
+        } else {
+            p.fillPath(clip, LinearGradient::evenlySpaced(theme.colors(), LinearGradient::leading,
+                                                          LinearGradient::trailing).in(bounds));
+        }
+    });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/KitButton.h"
+#include "Core/NotchTheme.h"
+#include "Core/PaintCache.h"
 
 class SettingsStore;
 
@@ -30,4 +32,11 @@ protected:
 
 private:
     SettingsStore& settings_;
+    struct PictureKey {
+        double hover;
+        NotchTheme theme;
+        QSize size;
+        friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    };
+    PaintCache<PictureKey> picture_;
 };
