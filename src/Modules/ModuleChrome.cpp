@@ -185,20 +185,13 @@ void ModuleChrome::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     const ColorScheme scheme = EffectiveScheme::of(this);
     const HeaderLayout l = headerLayout();
-    // The texts reach a little past their measured boxes (bearings; the title is never shortened).
-    const QString title = ModuleTexts::title(module_);
-    titlePicture_.paint(p, l.title.adjusted(-8, -4, 8, 4), TextKey{title, l.title.size(), scheme}, [&](QPainter& q) {
-        q.setFont(Theme::Font::title());
-        q.setPen(Palette::tone(Palette::Tone::strong, scheme));
-        q.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, title);
-    });
+    p.setFont(Theme::Font::title());
+    p.setPen(Palette::tone(Palette::Tone::strong, scheme));
+    p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, ModuleTexts::title(module_));
     if (!l.summary.isEmpty()) {
-        summaryPicture_.paint(p, l.summary.adjusted(-8, -4, 8, 4), TextKey{l.summaryText, l.summary.size(), scheme},
-                              [&](QPainter& q) {
-                                  q.setFont(Theme::Font::caption());
-                                  q.setPen(Palette::tone(Palette::Tone::faint, scheme));
-                                  q.drawText(l.summary, Qt::AlignRight | Qt::AlignVCenter, l.summaryText);
-                              });
+        p.setFont(Theme::Font::caption());
+        p.setPen(Palette::tone(Palette::Tone::faint, scheme));
+        p.drawText(l.summary, Qt::AlignRight | Qt::AlignVCenter, l.summaryText);
     }
 }
 

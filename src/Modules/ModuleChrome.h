@@ -1,8 +1,6 @@
 #pragma once
 
-#include "Core/PaintCache.h"
 #include "Modules/VarekModule.h"
-#include "Platform/Appearance.h"
 
 #include <QPointer>
 #include <QSizeF>
@@ -52,7 +50,6 @@ public:
         QRectF summary; // empty when there is no room at all
         QString summaryText; // elided to fit on one line
         QRectF actions;
-        friend bool operator==(const HeaderLayout&, const HeaderLayout&) = default;
     };
     // The header row in a frame `width` wide: the title at the leading edge next to the back control,
     // the summary and the tool's controls at the trailing edge; the summary is the first to give way.
@@ -81,13 +78,4 @@ private:
     QPointer<QWidget> actions_;
     // The header measured for the last width and controls: every frame of a moving panel asks again.
     mutable std::optional<std::pair<std::pair<double, std::optional<QSizeF>>, HeaderLayout>> header_;
-    // The two texts, each kept while it reads the same in the same box: the summary moves with the width.
-    struct TextKey {
-        QString text;
-        QSizeF box;
-        ColorScheme scheme;
-        friend bool operator==(const TextKey&, const TextKey&) = default;
-    };
-    PaintCache<TextKey> titlePicture_;
-    PaintCache<TextKey> summaryPicture_;
 };

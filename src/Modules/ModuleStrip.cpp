@@ -210,7 +210,8 @@ void ModuleStrip::paintEvent(QPaintEvent*)
         const double m = ModuleTile::kOverhang;
         tilePictures_[static_cast<size_t>(i)].paint(p, column.adjusted(-m, -m, m, m),
                                                     TileKey{t.module(), in, badge, column.size(), dpr},
-                                                    [&](QPainter& q) { t.paint(q, column, in, badge, dpr); });
+                                                    [&](QPainter& q) { t.paint(q, column, in, badge, dpr, ModuleTile::shapes); });
+        t.paint(p, column, in, badge, dpr, ModuleTile::texts);
     }
 }
 

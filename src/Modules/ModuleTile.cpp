@@ -147,7 +147,7 @@ ModuleTile::BadgeLook ModuleTile::badgeLook(const ModuleBadge& badge, bool openF
 }
 
 void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, const std::optional<ModuleBadge>& badge,
-                       qreal dpr) const
+                       qreal dpr, Parts parts) const
 {
     const Look l = look(in);
     p.save();
@@ -157,7 +157,7 @@ void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, cons
         ScaleFade{l.scale, 1}.apply(p, column);
 
     const QRectF box(column.center().x() - l.box.width() / 2, column.top(), l.box.width(), l.box.height());
-    if (l.plateOpacity > 0) {
+    if ((parts & shapes) && l.plateOpacity > 0) {
         p.save();
         p.setOpacity(p.opacity() * l.plateOpacity);
         if (l.shadowOpacity > 0) {
@@ -201,9 +201,10 @@ void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, cons
         p.restore();
     }
 
-    Symbols::draw(p, box.center(), ModuleTexts::symbol(module_), l.glyphSize, QFont::Medium, l.glyph);
+    if (parts & shapes)
+        Symbols::draw(p, box.center(), ModuleTexts::symbol(module_), l.glyphSize, QFont::Medium, l.glyph);
 
-    if (badge) {
+    if (badge && (parts & shapes)) {
         const BadgeLook b = badgeLook(*badge, l.openForm, box, l.ring);
         const QPainterPath shape = b.capsule ? RoundedRect::capsule(b.rect) : [&] {
             QPainterPath c;
@@ -217,6 +218,9 @@ void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, cons
         else
             inner.addEllipse(b.rect.adjusted(0.5, 0.5, -0.5, -0.5));
         p.strokePath(inner, QPen(b.ring, 1));
+    }
+    if (badge && (parts & texts)) {
+        const BadgeLook b = badgeLook(*badge, l.openForm, box, l.ring);
         if (!b.text.isEmpty()) {
             p.setFont(b.font);
             p.setPen(Qt::white);
@@ -224,7 +228,7 @@ void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, cons
         }
     }
 
-    if (l.openForm) {
+    if ((parts & texts) && l.openForm) {
         const QRectF title(column.left() - 20, box.bottom() + in.openness * 7, column.width() + 40, titleHeight());
         p.setFont(Theme::Font::captionMedium());
         p.setPen(l.title);

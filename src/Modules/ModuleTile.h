@@ -81,9 +81,12 @@ public:
     // title's room, the badge and the hover scale.
     static constexpr double kOverhang = 28;
 
+    // The drawing without its texts, and the texts: text blends onto an opaque panel otherwise than onto
+    // a clear picture, so a kept picture holds the shapes only.
+    enum Parts : quint8 { shapes = 1, texts = 2, everything = 3 };
     // Paints the label into `column` (a rect of labelSize()).
     void paint(QPainter& painter, const QRectF& column, const Inputs& in, const std::optional<ModuleBadge>& badge,
-               qreal devicePixelRatio) const;
+               qreal devicePixelRatio, Parts parts = everything) const;
 
 private:
     VarekModule module_;

@@ -449,11 +449,10 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
     const Look l = look(scheme, style_, hover_.value() > 0.5, playingNow, present);
     const bool symbolShown = thumbnail_.isNull() && (!badge_ || badge_->currentLook().effect.opacity < 0.99);
     const PictureKey key{scheme, settings_.notchTheme(), size(), hover_.value(), playing_.value(), playingNow, present,
-                         symbolShown, thumbnail_.cacheKey(), item_.name, detailText(), remove_ ? remove_->opacity() : 0.0,
-                         remove_ ? remove_->geometry() : QRect()};
+                         symbolShown, thumbnail_.cacheKey()};
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Everything it draws lies inside it.
+    // The wash, the outline and the well; all of it lies inside the entry.
     picture_.paint(painter, QRectF(rect()), key, [&](QPainter& p) {
         const QRectF bounds(rect());
         const double radius = chip ? 11 : 8;
@@ -507,53 +506,60 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
             Symbols::draw(p, wellRect.center(), options_.symbol, well * 0.38, QFont::Medium,
                           Palette::tone(Palette::Tone::faint, scheme));
         }
-
-        const QColor strong = Palette::tone(Palette::Tone::strong, scheme);
-        const QColor soft = present ? Palette::tone(Palette::Tone::faint, scheme)
-                                    : [&] {
-                                          QColor red = Palette::semantic(Palette::Semantic::red, scheme);
-                                          red.setAlphaF(0.75);
-                                          return red;
-                                      }();
-        const double textX = wellRect.right() + (chip ? 8 : 9);
-        if (chip) {
-            const double room = width() - padX - textX;
-            const QFont nameFont = Theme::Font::captionMedium();
-            const QFont detailFont = Theme::Font::micro();
-            const double nameH = QFontMetricsF(nameFont).height();
-            const double detailH = QFontMetricsF(detailFont).height();
-            const double top = (height() - nameH - 1 - detailH) / 2;
-            p.setFont(nameFont);
-            p.setPen(strong);
-            p.drawText(QRectF(textX, top, room, nameH), Qt::AlignLeft | Qt::AlignVCenter,
-                       elidedMiddle(item_.name, nameFont, room));
-            p.setFont(detailFont);
-            p.setPen(soft);
-            p.drawText(QRectF(textX, top + nameH + 1, room, detailH), Qt::AlignLeft | Qt::AlignVCenter,
-                       elidedMiddle(detailText(), detailFont, room));
-        } else {
-            const QFont detailFont = Theme::Font::micro();
-            const QString detail = detailText();
-            const double detailW = QFontMetricsF(detailFont).horizontalAdvance(detail);
-            const double removeX = width() - padX - 16;
-            const double detailX = removeX - 9 - detailW;
-            const QFont nameFont = Theme::Font::caption();
-            const double nameRoom = std::max(0.0, detailX - 8 - textX);
-            p.setFont(nameFont);
-            p.setPen(strong);
-            p.drawText(QRectF(textX, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                       elidedMiddle(item_.name, nameFont, nameRoom));
-            p.setFont(detailFont);
-            p.setPen(soft);
-            p.drawText(QRectF(detailX, 0, detailW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, detail);
-        }
-
-        // The chip's forget control sits on a disc of the hardware black, over the text, fading with it.
-        if (chip && remove_->opacity() > 0.001) {
-            p.setOpacity(std::clamp(remove_->opacity(), 0.0, 1.0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(Theme::hardware);
-            p.drawEllipse(QRectF(remove_->geometry()).adjusted(1.5, 1.5, -1.5, -1.5));
-        }
     });
+
+    // The texts are drawn straight onto the panel: text blends onto opaque pixels otherwise than onto clear ones.
+    QPainter& p = painter;
+    p.setOpacity(l.opacity);
+    const double padX = chip ? 7 : 8;
+    const double well = chip ? 30 : 26;
+    const QRectF wellRect(padX, (height() - well) / 2, well, well);
+
+    const QColor strong = Palette::tone(Palette::Tone::strong, scheme);
+    const QColor soft = present ? Palette::tone(Palette::Tone::faint, scheme)
+                                : [&] {
+                                      QColor red = Palette::semantic(Palette::Semantic::red, scheme);
+                                      red.setAlphaF(0.75);
+                                      return red;
+                                  }();
+    const double textX = wellRect.right() + (chip ? 8 : 9);
+    if (chip) {
+        const double room = width() - padX - textX;
+        const QFont nameFont = Theme::Font::captionMedium();
+        const QFont detailFont = Theme::Font::micro();
+        const double nameH = QFontMetricsF(nameFont).height();
+        const double detailH = QFontMetricsF(detailFont).height();
+        const double top = (height() - nameH - 1 - detailH) / 2;
+        p.setFont(nameFont);
+        p.setPen(strong);
+        p.drawText(QRectF(textX, top, room, nameH), Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedMiddle(item_.name, nameFont, room));
+        p.setFont(detailFont);
+        p.setPen(soft);
+        p.drawText(QRectF(textX, top + nameH + 1, room, detailH), Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedMiddle(detailText(), detailFont, room));
+    } else {
+        const QFont detailFont = Theme::Font::micro();
+        const QString detail = detailText();
+        const double detailW = QFontMetricsF(detailFont).horizontalAdvance(detail);
+        const double removeX = width() - padX - 16;
+        const double detailX = removeX - 9 - detailW;
+        const QFont nameFont = Theme::Font::caption();
+        const double nameRoom = std::max(0.0, detailX - 8 - textX);
+        p.setFont(nameFont);
+        p.setPen(strong);
+        p.drawText(QRectF(textX, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   elidedMiddle(item_.name, nameFont, nameRoom));
+        p.setFont(detailFont);
+        p.setPen(soft);
+        p.drawText(QRectF(detailX, 0, detailW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, detail);
+    }
+
+    // The chip's forget control sits on a disc of the hardware black, over the text, fading with it.
+    if (chip && remove_->opacity() > 0.001) {
+        p.setOpacity(std::clamp(remove_->opacity(), 0.0, 1.0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Theme::hardware);
+        p.drawEllipse(QRectF(remove_->geometry()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
 }

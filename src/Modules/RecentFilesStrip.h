@@ -156,7 +156,7 @@ private:
     SymbolButton* remove_ = nullptr;
     Animated<double> hover_{0};
     Animated<double> playing_{0};
-    // Everything the entry's picture is made of.
+    // Everything the entry's kept picture (all but its texts) is made of.
     struct PictureKey {
         ColorScheme scheme;
         NotchTheme theme;
@@ -164,9 +164,6 @@ private:
         double hover, playing;
         bool playingNow, present, symbolShown;
         qint64 thumbnail;
-        QString name, detail;
-        double removeOpacity;
-        QRect remove;
         friend bool operator==(const PictureKey&, const PictureKey&) = default;
     };
     PaintCache<PictureKey> picture_;
