@@ -11,7 +11,12 @@
 // whatever the file's rate and channels.
 namespace MonoDecoder {
 
-// None when the file cannot be opened or decoded, or the window is empty.
-std::optional<std::vector<float>> analysisSamples(const QString& path);
+// How many pieces a window is decoded in at once by default: one per core but one, at most three.
+int defaultPieces();
+
+// None when the file cannot be opened or decoded, or the window is empty. Long windows are cut into
+// up to `pieces` parts decoded on as many threads (the caller's and helpers); the samples are those of
+// one pass whatever the count.
+std::optional<std::vector<float>> analysisSamples(const QString& path, int pieces = defaultPieces());
 
 } // namespace MonoDecoder
