@@ -14,6 +14,7 @@ extern "C" {
 #include <memory>
 #include <numeric>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -309,8 +310,8 @@ std::optional<Source> openSource(const QString& path)
     return s;
 }
 
-// One piece of the window decoded on its own: `range` (frames into the window, at the stream's
-// rate) and the output samples to keep from what that range gives.
+// One piece of the window decoded on its own: `count` frames from `start` frames into the window (at
+// the stream's rate), and which of the output samples they give are kept.
 struct Piece {
     qint64 start = 0;
     qint64 count = 0;
@@ -366,7 +367,7 @@ std::vector<Piece> pieces(const Source& s, int wanted)
     const qint64 margin = (qint64(s.rate) / 8 + period - 1) / period * period;
     const qint64 periods = s.window.count / period;
     const qint64 minimum = qint64(s.rate) * 5 / period;  // no piece under some 5 s
-    int n = std::clamp<int>(int(std::min<qint64>(wanted, minimum > 0 ? periods / minimum : 0)), 1, wanted);
+    const int n = int(std::min<qint64>(wanted, periods / minimum));
     if (n < 2 || s.window.count < qint64(n) * (2 * margin + period))
         return {};
     std::vector<Piece> out;
@@ -393,11 +394,15 @@ std::optional<std::vector<float>> inPieces(const QString& path, Source& first, c
     std::vector<std::optional<Decoded>> parts(plan.size());
     std::vector<std::thread> helpers;
     for (size_t k = 1; k < plan.size(); ++k) {
-        helpers.emplace_back([&, k] {
-            std::optional<Source> s = openSource(path);
-            if (s && s->window == first.window)
-                parts[k] = decodePiece(*s, plan[k]);
-        });
+        try {
+            helpers.emplace_back([&, k] {
+                std::optional<Source> s = openSource(path);
+                if (s && s->window == first.window)
+                    parts[k] = decodePiece(*s, plan[k]);
+            });
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: the missing pieces send us to one pass
+        }
     }
     parts[0] = decodePiece(first, plan[0]);
     for (std::thread& t : helpers)

@@ -7,8 +7,8 @@
 
 // Decodes the tempo detector's window of a file (TempoAnalysis::analysisWindow) to mono 32-bit floats
 // at 11025 Hz, streamed: each decoded frame is resampled at once and frames before the window are
-// dropped (packets well before it are not even decoded), so memory holds the output and one frame,
-// whatever the file's rate and channels.
+// dropped (packets well before it are not even decoded), so memory holds the output and one frame per
+// piece being decoded, whatever the file's rate and channels.
 namespace MonoDecoder {
 
 // How many pieces a window is decoded in at once by default: one per core but one, at most three.
