@@ -21,10 +21,13 @@ drag_to_notch() {
   "$QB_HELPERS/qb-dragsource" --rect "$((cx - 100)),500,200,120" "$1" > "$HOME/drag.log" 2>&1 & helper=$!
   # Its colour under the pointer: placed, mapped and painted.
   wait_for 10 "the drag helper's window" eval '[ "$(pixel "$cx" 560)" = 160,90,40 ]'
+  local notch=600x80+$((cx - 300))+0 closed
+  closed=$(region "$notch")
   xdotool mousemove "$cx" 560 mousedown 1
   glide 4 0 -10 # past the helper's drag distance
   wait_for 10 "the helper to start its drag" grep -q 'drag started' "$HOME/drag.log"
-  wait_for 10 "the notch to widen for the drag" drawn "$((cx + 110))" 10
+  # Armed for the drop, the notch changes shape; only then does it take the drag's motion.
+  wait_for 10 "the notch to arm for the drag" region_changed "$notch" "$closed"
   glide 46 0 -10
   wait_for 10 "the landing zone to open" drawn "$cx" 120
 }

@@ -53,8 +53,11 @@ gone() { ! kill -0 "$1" 2>/dev/null; }
 # The pixel at X,Y is no longer FROM.
 changed() { [ "$(pixel "$1" "$2")" != "$3" ]; }
 
-# A region (WxH+X+Y) stopped changing — an animation ended: two pictures 50 ms apart are the same.
+# A fingerprint of the region WxH+X+Y of the screen.
 region() { import -window root -crop "$1" +repage -depth 8 rgb:- | md5sum; }
+# The region no longer looks as it did when FROM=$(region ...) was taken.
+region_changed() { [ "$(region "$1")" != "$2" ]; }
+# The region stopped changing — an animation ended: two pictures 50 ms apart are the same.
 settled() {
   local a b
   a=$(region "$1"); sleep 0.05; b=$(region "$1")
