@@ -79,7 +79,11 @@ grep -q 'notes.txt' "$support/shelf.json" || fail "the dropped file was not stag
 red=0
 thumbnails() {
   import -window root -crop "900x400+$((cx - 450))+0" +repage "$out/assets.png"
-  red=$(convert-im6.q16 "$out/assets.png" -fx '(r>0.8 && g<0.25 && b<0.25) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
+  # Pixels with red above 0.8 and green and blue below 0.25.
+  red=$(convert-im6.q16 "$out/assets.png" -depth 8 rgb:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+print(sum(1 for i in range(0, len(d) - 2, 3) if d[i] > 204 and d[i + 1] < 64 and d[i + 2] < 64))')
   [ "$red" -gt 6000 ]
 }
 poll 20 thumbnails || fail "the thumbnails did not appear ($red red pixels)"
