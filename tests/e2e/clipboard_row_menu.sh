@@ -28,7 +28,8 @@ xdotool key super+shift+v
 # The tool is up once its list reaches below the second row (24 + 106 + 40 + 2 × 44).
 wait_for 10 "the clipboard tool to open" drawn "$((cx - 250))" 250
 wait_settled
-# The newest entry's row: the first under the search field; the pointer on it tints it.
+# The newest entry's row: the first under the search field. Whatever the pointer changes there has
+# settled before the row's colour is taken.
 xdotool mousemove "$((cx - 100))" 191
 wait_settled
 row=$(pixel "$((cx - 40))" 205)

@@ -47,8 +47,6 @@ pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR
 # Something other than the desktop ($desktop, which the script takes from a bare spot) is drawn at X,Y.
 drawn() { [ "$(pixel "$1" "$2")" != "$desktop" ]; }
 bare() { ! drawn "$1" "$2"; }
-# The process PID has ended.
-gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # The pixel at X,Y is no longer FROM.
 changed() { [ "$(pixel "$1" "$2")" != "$3" ]; }
