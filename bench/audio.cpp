@@ -73,7 +73,7 @@ void BM_DetectFlacBombPeakMemory(benchmark::State& state)
         }
         reset.close();
         const qint64 before = statusKiB("VmRSS:");
-        benchmark::DoNotOptimize(BPMDetector::shared().detect(bomb));
+        benchmark::DoNotOptimize(BPMDetector().detect(bomb));
         grew = statusKiB("VmHWM:") - before;
     }
     state.counters["file_KiB"] = double(QFileInfo(bomb).size()) / 1024;
@@ -90,7 +90,7 @@ void BM_ReadMixedFiles(benchmark::State& state)
     for (auto _ : state) {
         read = 0;
         for (const QString& f : files)
-            read += AudioMetadataService::shared().read(f).has_value();
+            read += AudioMetadataService().read(f).has_value();
     }
     state.counters["files"] = double(files.size());
     state.counters["read"] = read;
@@ -137,14 +137,14 @@ void BM_DetectTempoOfSongs(benchmark::State& state)
         if (f.open(QIODevice::ReadOnly))
             f.readAll();
     }
-    BPMDetector::shared().detect(songs.front().path);
+    BPMDetector().detect(songs.front().path);
     int right = 0;
     std::vector<std::optional<double>> found(songs.size());
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
         for (size_t i = 0; i < songs.size(); ++i)
-            found[i] = BPMDetector::shared().detect(songs[i].path);
+            found[i] = BPMDetector().detect(songs[i].path);
     }
     for (size_t i = 0; i < songs.size(); ++i) {
         right += rightTempo(found[i], songs[i].bpm);
@@ -225,7 +225,7 @@ void BM_LoopAccuracy(benchmark::State& state)
             probe.start("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", src});
             probe.waitForFinished();
             const double expected = 60.0 * l.beats / probe.readAllStandardOutput().trimmed().toDouble();
-            const std::optional<double> found = BPMDetector::shared().detect(looped);
+            const std::optional<double> found = BPMDetector().detect(looped);
             const std::optional<double> other = aubio ? aubioTempo(looped) : std::nullopt;
             ours += rightTempo(found, expected);
             theirs += rightTempo(other, expected);

@@ -80,7 +80,7 @@ double perFileMs(const QElapsedTimer& t, const benchmark::State& state, qsizetyp
 void BM_ReadMixed(benchmark::State& state)
 {
     const QStringList& files = mixedFiles();
-    const ImageMetadataService& service = ImageMetadataService::shared();
+    const ImageMetadataService service;
     for (const QString& f : files) // libvips starts and loads its modules once
         benchmark::DoNotOptimize(service.read(f));
     QElapsedTimer t;
@@ -104,7 +104,7 @@ BENCHMARK(BM_ReadMixed)->Unit(benchmark::kMillisecond);
 void BM_PerFileAgainstPeers(benchmark::State& state)
 {
     const QStringList& files = mixedFiles();
-    const ImageMetadataService& service = ImageMetadataService::shared();
+    const ImageMetadataService service;
     auto elapsedMs = [](auto&& fn) {
         QElapsedTimer t;
         t.start();
@@ -153,7 +153,7 @@ BENCHMARK(BM_ExiftoolAllFilesOnce)->Unit(benchmark::kMillisecond)->Iterations(1)
 // counter main_thread_ms is what the main thread spends; total_ms includes an off-thread render.
 void thumbnail240(benchmark::State& state, const QString& file)
 {
-    const ImageMetadataService& service = ImageMetadataService::shared();
+    const ImageMetadataService service;
     double mainThread = 0;
     double total = 0;
     bool quick = false;

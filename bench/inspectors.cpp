@@ -37,7 +37,7 @@ struct Tool {
               return PreviewDecoder::open(path, rate, channels);
           }),
           preview(output, beep, haptics, settings),
-          inspector(AudioMetadataService::shared(), BPMDetector::shared(), preview, settings, haptics, clock,
+          inspector(audioMetadata, tempo, preview, settings, haptics, clock,
                     background, defaults),
           view([] {}, inspector, preview, settings)
     {
@@ -46,6 +46,8 @@ struct Tool {
         view.show();
     }
 
+    AudioMetadataService audioMetadata;
+    BPMDetector tempo;
     MemoryDefaults defaults;
     SettingsStore settings;
     QtClock clock;

@@ -65,6 +65,11 @@ struct Panel {
 void report(benchmark::State& state, std::vector<double> ms, int paints)
 {
     state.counters["paints"] = double(paints);
+    // On a platform whose windows take their update requests elsewhere (xcb) nothing paints here.
+    if (paints == 0) {
+        state.SkipWithError("nothing painted: run on the offscreen platform");
+        return;
+    }
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
     state.counters["frames"] = double(ms.size());

@@ -20,8 +20,7 @@ void BM_FirstOpenToFirstFrame(benchmark::State& state)
 {
     SettingsFixture fx;
     Motion::ScopedInstant instant;
-    auto& controller = SettingsWindowController::shared();
-    controller.setServicesProvider([&fx] { return fx.services(); });
+    SettingsWindowController controller([&fx] { return fx.services(); });
     for (auto _ : state) {
         controller.show(SettingsSection::general);
         QCoreApplication::sendPostedEvents();
@@ -29,7 +28,6 @@ void BM_FirstOpenToFirstFrame(benchmark::State& state)
     }
     controller.window()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    controller.setServicesProvider({});
 }
 BENCHMARK(BM_FirstOpenToFirstFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -37,8 +35,7 @@ void BM_OpenToFirstFrame(benchmark::State& state)
 {
     SettingsFixture fx;
     Motion::ScopedInstant instant;
-    auto& controller = SettingsWindowController::shared();
-    controller.setServicesProvider([&fx] { return fx.services(); });
+    SettingsWindowController controller([&fx] { return fx.services(); });
     for (auto _ : state) {
         controller.show(SettingsSection::general);
         QCoreApplication::sendPostedEvents();
@@ -48,7 +45,6 @@ void BM_OpenToFirstFrame(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    controller.setServicesProvider({});
 }
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond);
 

@@ -171,7 +171,8 @@ void BM_Thumbnails60Mixed(benchmark::State& state)
     SettingsStore settings(defaults);
     FakeShelf env{settings};
     ThreadPoolBackground background;
-    FileThumbnailer thumbnailer(ImageMetadataService::shared(), QStringLiteral(QB_BINARY_DIR "/quillbay-thumbnail"));
+    const ImageMetadataService images;
+    FileThumbnailer thumbnailer(images, QStringLiteral(QB_BINARY_DIR "/quillbay-thumbnail"));
     double worstGap = 0;
     double total = 0;
     int made = 0;

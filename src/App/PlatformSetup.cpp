@@ -1,8 +1,6 @@
 #include "App/PlatformSetup.h"
 
 #include "Media/PreviewDecoder.h"
-#include "Notch/NotchController.h"
-#include "Onboarding/OnboardingWindowController.h"
 #include "Platform/Background.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
@@ -23,11 +21,6 @@
 #include "Platform/X11/X11HotKeys.h"
 #include "Platform/X11/X11PanelBackends.h"
 #include "Platform/X11/X11Pasteboard.h"
-#include "Modules/ModuleContext.h"
-#include "Modules/ModuleDescriptor.h"
-#include "Services/SettingsStore.h"
-#include "Services/ShortcutService.h"
-#include "Services/UpdateService.h"
 
 #include <QCoreApplication>
 
@@ -100,25 +93,10 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
 
 PlatformSetup::~PlatformSetup()
 {
-    backends_->background.flushAll();
+    finishWork();
 }
 
-AppDelegate::Steps PlatformSetup::liveSteps()
+void PlatformSetup::finishWork()
 {
-    AppDelegate::Steps steps;
-    steps.settings = []() -> SettingsStore& { return SettingsStore::shared(); };
-    steps.showOnboarding = [] { OnboardingWindowController::shared().show(); };
-    steps.startUpdateChecks = [] { UpdateService::shared().startBackgroundChecks(); };
-    steps.flushWrites = [] { Background::shared().flushAll(); };
-    steps.startPanel = [] { NotchController::shared().start(); };
-    steps.startShortcuts = [] {
-        ShortcutService& shortcuts = ShortcutService::shared();
-        shortcuts.setToolAction([](ShortcutAction action, PanelControl& panel) {
-            ModuleDescriptor::performHotKey(action, panel, ModuleContext::shared());
-        });
-        shortcuts.start();
-    };
-    steps.startModules = [] { ModuleDescriptor::startAll(ModuleContext::shared()); };
-    steps.quitModules = [] { ModuleDescriptor::quitAll(ModuleContext::shared()); };
-    return steps;
+    backends_->background.waitForAll();
 }

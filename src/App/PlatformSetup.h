@@ -1,7 +1,5 @@
 #pragma once
 
-#include "App/AppDelegate.h"
-
 #include <memory>
 
 // The one place that chooses the real backend of every facility and installs it for the process.
@@ -16,8 +14,8 @@ public:
     PlatformSetup();
     ~PlatformSetup();
 
-    // The start-up and quit steps of the program's own services and tools.
-    static AppDelegate::Steps liveSteps();
+    // Waits for every write and every job on the worker pool (at quit, before the services go).
+    void finishWork();
 
 private:
     struct Backends;

@@ -2,6 +2,7 @@
 
 #include "App/AppDelegate.h"
 #include "App/PlatformSetup.h"
+#include "App/ProgramServices.h"
 #include "App/SingleInstance.h"
 #include "App/TerminationSignals.h"
 #include "Core/Brand.h"
@@ -38,9 +39,13 @@ int runProgram(int argc, char** argv)
     PlatformSetup platform;
     TerminationSignals signals([] { Application::shared().terminate(); });
 
-    AppDelegate delegate(PlatformSetup::liveSteps());
+    ProgramServices services;
+
+    AppDelegate delegate(services.steps());
     QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
     const int rc = QApplication::exec();
     delegate.applicationWillTerminate();
+    // Work still running on the pool may use the services: it ends before they do.
+    platform.finishWork();
     return rc;
 }

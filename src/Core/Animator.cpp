@@ -3,8 +3,6 @@
 #include "Core/CubicBezier.h"
 #include "Core/MotionTicker.h"
 #include "Core/Spring.h"
-#include "Platform/Clock.h"
-#include "Platform/Facility.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +32,7 @@ void Animator::animateTo(const Vector& target, const std::optional<Motion::Anima
     // An unchanged target changes nothing: a running animation goes on as it was.
     if (target == target_ && (animation_ || value_ == target_))
         return;
-    if (!animation || Motion::isInstant() || !Platform::has<Clock>()
-        || !(animation->response() > 0)) {
+    if (!animation || Motion::isInstant() || !(animation->response() > 0)) {
         jumpTo(target);
         if (onFinished_)
             onFinished_();

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kProperty = "quillbay.colorScheme";
 
 EffectiveScheme* g_shared = nullptr;
+EffectiveScheme* g_installed = nullptr;
 
 void repaintTree(QWidget* widget)
 {
@@ -33,9 +34,16 @@ EffectiveScheme::EffectiveScheme(KitPreferences& settings, Appearance& appearanc
 
 EffectiveScheme& EffectiveScheme::shared()
 {
+    if (g_installed)
+        return *g_installed;
     if (!g_shared)
         g_shared = new EffectiveScheme(KitPreferences::shared(), Appearance::shared());
     return *g_shared;
+}
+
+void EffectiveScheme::install(EffectiveScheme* scheme)
+{
+    g_installed = scheme;
 }
 
 ColorScheme EffectiveScheme::resolve(AppearancePreference preference, ColorScheme system)
@@ -55,7 +63,7 @@ void EffectiveScheme::recompute()
         return;
     scheme_ = next;
     Q_EMIT changed();
-    if (this == g_shared) {
+    if (this == g_installed || this == g_shared) {
         for (QWidget* w : QApplication::allWidgets())
             w->update();
     }

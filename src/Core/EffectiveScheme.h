@@ -19,8 +19,10 @@ class EffectiveScheme final : public QObject {
 public:
     EffectiveScheme(KitPreferences& preferences, Appearance& appearance, QObject* parent = nullptr);
 
-    // Built on KitPreferences::shared() and Appearance::shared() on first use.
+    // The program's scheme, installed by the composition root like the kit's preferences; before one is
+    // installed (tests of single views), one on KitPreferences::shared() and the installed Appearance.
     static EffectiveScheme& shared();
+    static void install(EffectiveScheme* scheme);
 
     ColorScheme scheme() const { return scheme_; }
 

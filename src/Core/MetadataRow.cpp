@@ -75,11 +75,9 @@ QString MetadataRow::copyHelp() const
 
 void MetadataRow::copy()
 {
-    if (Platform::has<Pasteboard>()) {
-        Pasteboard& pasteboard = Pasteboard::shared();
-        pasteboard.clear();
-        pasteboard.writeString(value_);
-    }
+    Pasteboard& pasteboard = Pasteboard::shared();
+    pasteboard.clear();
+    pasteboard.writeString(value_);
     KitPreferences& settings = settings_ ? *settings_ : KitPreferences::shared();
     if (settings.hapticFeedback())
         Haptics::shared().perform();

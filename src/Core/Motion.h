@@ -87,8 +87,7 @@ decltype(auto) withoutAnimation(F&& fn)
     return std::forward<F>(fn)();
 }
 
-// "Instant" mode: every animation ends at its target at once (widget tests see end states). Also in
-// effect while no Clock is installed, since nothing could drive an animation then.
+// "Instant" mode: every animation ends at its target at once (widget tests see end states).
 bool isInstant();
 void setInstant(bool on);
 

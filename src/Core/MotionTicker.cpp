@@ -1,7 +1,6 @@
 #include "Core/MotionTicker.h"
 
 #include "Core/Animator.h"
-#include "Platform/Facility.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,7 +27,7 @@ MotionTicker& MotionTicker::shared()
 
 double MotionTicker::now() const
 {
-    return Platform::has<Clock>() ? Clock::shared().now() : 0.0;
+    return Clock::shared().now();
 }
 
 int MotionTicker::runningCount() const
@@ -41,7 +40,7 @@ void MotionTicker::add(Animator* animator)
     if (std::find(animators_.begin(), animators_.end(), animator) != animators_.end())
         return;
     animators_.push_back(animator);
-    if (!task_.isActive() && Platform::has<Clock>())
+    if (!task_.isActive())
         task_ = Clock::shared().every(frameInterval(), [this] { tick(); });
 }
 

@@ -25,12 +25,6 @@ std::optional<int> kbps(double bitsPerSecond)
 
 } // namespace
 
-AudioMetadataService& AudioMetadataService::shared()
-{
-    static AudioMetadataService service;
-    return service;
-}
-
 bool AudioMetadataService::supports(const QString& path) const
 {
     if (QFileInfo(path).suffix().isEmpty())

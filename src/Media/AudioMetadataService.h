@@ -11,7 +11,6 @@ class AudioMetadataService final : public AudioMetadataReading {
 public:
     static constexpr double kMaxTaggedTempo = 400;
 
-    static AudioMetadataService& shared();
 
     // Audio or audiovisual by the extension; false without one.
     bool supports(const QString& path) const override;

@@ -3,12 +3,6 @@
 #include "Media/MonoDecoder.h"
 #include "Media/TempoAnalysis.h"
 
-BPMDetector& BPMDetector::shared()
-{
-    static BPMDetector detector;
-    return detector;
-}
-
 std::optional<double> BPMDetector::detect(const QString& path) const
 {
     const std::optional<std::vector<float>> samples = MonoDecoder::analysisSamples(path);

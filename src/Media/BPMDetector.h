@@ -6,6 +6,5 @@
 // Keeps no state; several detections may run at once.
 class BPMDetector final : public TempoDetecting {
 public:
-    static BPMDetector& shared();
     std::optional<double> detect(const QString& path) const override;
 };

@@ -107,12 +107,6 @@ FileThumbnailer::FileThumbnailer(const ImageReader& images, QString renderer)
 {
 }
 
-FileThumbnailer& FileThumbnailer::shared()
-{
-    static FileThumbnailer* thumbnailer = new FileThumbnailer(ImageMetadataService::shared(), defaultRenderer());
-    return *thumbnailer;
-}
-
 QString FileThumbnailer::defaultRenderer()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/quillbay-thumbnail");

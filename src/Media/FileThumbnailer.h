@@ -20,8 +20,6 @@ public:
     // `renderer`: absolute path of the thumbnail program (quillbay-thumbnail).
     FileThumbnailer(const ImageReader& images, QString renderer);
 
-    // Against the image reader, with the render program beside the running executable.
-    static FileThumbnailer& shared();
     static QString defaultRenderer();
 
     QImage thumbnail(const QString& path, int maxPixel) const override;

@@ -238,9 +238,3 @@ bool ImageMetadataService::thumbnailIsQuick(const ImageInfo& info, int maxPixel)
     const qint64 rows = info.pixelHeight / factor;
     return decoded <= kQuickDecodePixels && rows <= kQuickDecodeRows && info.byteSize <= kQuickFileBytes;
 }
-
-ImageMetadataService& ImageMetadataService::shared()
-{
-    static ImageMetadataService service;
-    return service;
-}

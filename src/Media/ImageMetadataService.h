@@ -26,5 +26,4 @@ public:
     QImage thumbnail(const QString& path, int maxPixel) const override;
     bool thumbnailIsQuick(const ImageInfo& info, int maxPixel) const override;
 
-    static ImageMetadataService& shared();
 };

@@ -1,4 +1,5 @@
 #include "Modules/ModuleChrome.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
 #include "Core/Palette.h"
@@ -23,19 +24,7 @@ namespace {
 constexpr double kStripOverlap = 14;
 constexpr double kStripOverflow = 8;
 
-SettingsStore& settingsFor(QWidget* parent)
-{
-    if (ModuleContainer* container = ModuleContainer::enclosing(parent))
-        return container->settings();
-    return SettingsStore::shared();
-}
-
 } // namespace
-
-ModuleChrome::ModuleChrome(VarekModule module, std::function<void()> onBack, QWidget* parent)
-    : ModuleChrome(module, std::move(onBack), settingsFor(parent), parent)
-{
-}
 
 ModuleChrome::ModuleChrome(VarekModule module, std::function<void()> onBack, SettingsStore& settings, QWidget* parent)
     : QWidget(parent), module_(module), settings_(settings)
@@ -50,6 +39,8 @@ void ModuleChrome::build(std::function<void()> onBack)
 {
     strip_ = new ModuleStrip(this);
     strip_->setSettings(&settings_);
+    if (ModuleContainer* container = ModuleContainer::enclosing(parentWidget()))
+        strip_->setContext(&container->context());
     strip_->setOpenness(1);
     strip_->setPeekOpacity(0.42);
     strip_->setModules(settings_.activeModules());
@@ -146,7 +137,7 @@ ModuleChrome::HeaderLayout ModuleChrome::headerLayout() const
     std::optional<QSizeF> actions;
     if (actions_ && !actions_->isHidden())
         actions = QSizeF(actions_->sizeHint());
-    return headerLayout(width(), module_.title(), module_.summary(), actions);
+    return headerLayout(width(), ModuleTexts::title(module_), ModuleTexts::summary(module_), actions);
 }
 
 void ModuleChrome::layoutChildren()
@@ -193,7 +184,7 @@ void ModuleChrome::paintEvent(QPaintEvent*)
     const HeaderLayout l = headerLayout();
     p.setFont(Theme::Font::title());
     p.setPen(Palette::tone(Palette::Tone::strong, scheme));
-    p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, module_.title());
+    p.drawText(l.title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, ModuleTexts::title(module_));
     if (!l.summary.isEmpty()) {
         p.setFont(Theme::Font::caption());
         p.setPen(Palette::tone(Palette::Tone::faint, scheme));

@@ -19,8 +19,7 @@ class ModuleChrome final : public QWidget {
     Q_OBJECT
 
 public:
-    // The settings come from the enclosing ModuleContainer when there is one, else SettingsStore::shared().
-    ModuleChrome(VarekModule module, std::function<void()> onBack, QWidget* parent = nullptr);
+    // The strip's badges come from the enclosing ModuleContainer's context, when there is one.
     ModuleChrome(VarekModule module, std::function<void()> onBack, SettingsStore& settings, QWidget* parent = nullptr);
     ~ModuleChrome() override;
 

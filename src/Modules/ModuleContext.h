@@ -1,45 +1,52 @@
 #pragma once
 
+#include "Utilities/TypeName.h"
+
+#include <QtGlobal>
+
 #include <typeindex>
 #include <unordered_map>
 
 class Haptics;
+class PanelControl;
 class SettingsStore;
 
 // What the parts of a tool (its view, badge, drop delivery, hot-key step, start and quit) are built
 // with: the shared collaborators every tool may use, and the tools' own services. The composition root
-// makes the program's; a test makes its own and provides fakes. A tool service nobody provided is that
-// service's shared instance, created on first use.
+// makes the program's and provides every tool's service; a test makes its own and provides fakes. What
+// nobody provided is the installed desktop facility, or the program's one instance of a service.
 class ModuleContext {
 public:
-    ModuleContext(SettingsStore& settings, Haptics& haptics) : settings_(settings), haptics_(haptics) {}
+    // `panel`: the panel the tools steer (close after a use, hold open under a dialog); none in tests.
+    ModuleContext(SettingsStore& settings, Haptics& haptics, PanelControl* panel = nullptr)
+        : settings_(settings), haptics_(haptics), panel_(panel)
+    {
+    }
 
     SettingsStore& settings() const { return settings_; }
     Haptics& haptics() const { return haptics_; }
+    PanelControl* panel() const { return panel_; }
 
     template <class Service>
     Service& service() const
     {
         if (auto it = services_.find(std::type_index(typeid(Service))); it != services_.end())
             return *static_cast<Service*>(it->second);
-        return Service::shared();
+        if constexpr (requires { Service::shared(); }) {
+            return Service::shared();
+        } else {
+            qFatal("ModuleContext: %s was not provided", typeName<Service>().constData());
+        }
     }
-    // `service` stands in for Service::shared() in everything built with this context.
     template <class Service>
     void provide(Service* service)
     {
         services_[std::type_index(typeid(Service))] = service;
     }
 
-    // The installed context (the composition root's), else one on the shared store and haptics.
-    static ModuleContext& shared();
-    // shared(), or none where it could not be made: no context installed and no preferences or haptics
-    // backend (tests that build their own collaborators and draw a tool strip).
-    static ModuleContext* available();
-    static void install(ModuleContext* context);
-
 private:
     SettingsStore& settings_;
     Haptics& haptics_;
+    PanelControl* panel_;
     std::unordered_map<std::type_index, void*> services_;
 };

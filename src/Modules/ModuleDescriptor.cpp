@@ -1,4 +1,5 @@
 #include "Modules/ModuleDescriptor.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Modules/ModuleContext.h"
 #include "Services/PanelControl.h"
@@ -55,17 +56,16 @@ void ModuleDescriptor::quitAll(ModuleContext& context)
             d->quit(context);
 }
 
-// The display texts of VarekModule live in the descriptors.
-QString VarekModule::title() const { return QString::fromUtf8(ModuleDescriptor::of(*this).title); }
-QString VarekModule::shortTitle() const { return QString::fromUtf8(ModuleDescriptor::of(*this).shortTitle); }
-QString VarekModule::symbol() const { return QString::fromLatin1(ModuleDescriptor::of(*this).symbol); }
-QString VarekModule::summary() const { return QString::fromUtf8(ModuleDescriptor::of(*this).summary); }
-QString VarekModule::dropHint() const { return QString::fromUtf8(ModuleDescriptor::of(*this).dropHint); }
+QString ModuleTexts::title(VarekModule m) { return QString::fromUtf8(ModuleDescriptor::of(m).title); }
+QString ModuleTexts::shortTitle(VarekModule m) { return QString::fromUtf8(ModuleDescriptor::of(m).shortTitle); }
+QString ModuleTexts::symbol(VarekModule m) { return QString::fromLatin1(ModuleDescriptor::of(m).symbol); }
+QString ModuleTexts::summary(VarekModule m) { return QString::fromUtf8(ModuleDescriptor::of(m).summary); }
+QString ModuleTexts::dropHint(VarekModule m) { return QString::fromUtf8(ModuleDescriptor::of(m).dropHint); }
 
-QStringList VarekModule::highlights() const
+QStringList ModuleTexts::highlights(VarekModule m)
 {
     QStringList out;
-    for (const char* line : ModuleDescriptor::of(*this).highlights)
+    for (const char* line : ModuleDescriptor::of(m).highlights)
         out.append(QString::fromUtf8(line));
     return out;
 }

@@ -37,7 +37,7 @@ struct ModuleDescriptor {
 
     VarekModule module;
 
-    // Texts, the same wherever the tool is shown; VarekModule's accessors read them.
+    // Texts, the same wherever the tool is shown; ModuleTexts reads them.
     const char* title;
     const char* shortTitle;
     const char* symbol;

@@ -1,4 +1,5 @@
 #include "Modules/ModulePlaceholderView.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/EmptyStateView.h"
 #include "Modules/ModuleChrome.h"
@@ -8,7 +9,7 @@ ModulePlaceholderView::ModulePlaceholderView(VarekModule module, std::function<v
     : QWidget(parent), chrome_(new ModuleChrome(module, std::move(onBack), settings, this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    chrome_->setContent(new EmptyStateView(module.symbol(), module.summary()));
+    chrome_->setContent(new EmptyStateView(ModuleTexts::symbol(module), ModuleTexts::summary(module)));
     chrome_->reportContentHeight(kContentHeight);
 }
 

@@ -1,9 +1,10 @@
 #include "Modules/ModuleStrip.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
 #include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
-#include "Services/SettingsStore.h"
+#include "Core/KitPreferences.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -12,7 +13,7 @@
 
 #include <cmath>
 
-ModuleStrip::ModuleStrip(QWidget* parent) : QWidget(parent), badge_(&ModuleStrip::liveBadge)
+ModuleStrip::ModuleStrip(QWidget* parent) : QWidget(parent), badge_([this](VarekModule m) { return liveBadge(m); })
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
@@ -21,24 +22,28 @@ ModuleStrip::ModuleStrip(QWidget* parent) : QWidget(parent), badge_(&ModuleStrip
 
 ModuleStrip::~ModuleStrip() = default;
 
-std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule module)
+std::optional<ModuleBadge> ModuleStrip::liveBadge(VarekModule module) const
 {
     const ModuleDescriptor& d = ModuleDescriptor::of(module);
-    ModuleContext* context = d.badge ? ModuleContext::available() : nullptr;
-    return context ? d.badge(*context) : std::nullopt;
+    return context_ && d.badge ? d.badge(*context_) : std::nullopt;
+}
+
+void ModuleStrip::setContext(ModuleContext* context)
+{
+    context_ = context;
+    update();
 }
 
 void ModuleStrip::watchLiveBadges()
 {
     if (watchingBadges_)
         return;
-    ModuleContext* context = ModuleContext::available();
-    if (!context)
+    if (!context_)
         return;
     watchingBadges_ = true;
     for (const ModuleDescriptor* d : ModuleDescriptor::all())
         if (d->watchBadge)
-            d->watchBadge(*context, this, [this] { update(); });
+            d->watchBadge(*context_, this, [this] { update(); });
 }
 
 void ModuleStrip::setModules(const VarekModuleList& modules)
@@ -98,26 +103,26 @@ void ModuleStrip::applyActive()
 void ModuleStrip::setBadgeProvider(BadgeProvider provider)
 {
     liveBadges_ = !provider;
-    badge_ = provider ? std::move(provider) : BadgeProvider(&ModuleStrip::liveBadge);
+    badge_ = provider ? std::move(provider) : BadgeProvider([this](VarekModule m) { return liveBadge(m); });
     update();
 }
 
-void ModuleStrip::setSettings(SettingsStore* settings)
+void ModuleStrip::setSettings(KitPreferences* settings)
 {
     if (watching_)
-        disconnect(&this->settings(), &SettingsStore::notchThemeChanged, this, nullptr);
+        disconnect(&this->settings(), &KitPreferences::notchThemeChanged, this, nullptr);
     settings_ = settings;
     watching_ = false;
     update();
 }
 
-SettingsStore& ModuleStrip::settings() const
+KitPreferences& ModuleStrip::settings() const
 {
-    SettingsStore& store = settings_ ? *settings_ : SettingsStore::shared();
+    KitPreferences& store = settings_ ? *settings_ : KitPreferences::shared();
     if (!watching_) {
         watching_ = true;
         auto* self = const_cast<ModuleStrip*>(this);
-        connect(&store, &SettingsStore::notchThemeChanged, self, [self] { self->update(); });
+        connect(&store, &KitPreferences::notchThemeChanged, self, [self] { self->update(); });
     }
     return store;
 }
@@ -178,7 +183,7 @@ bool ModuleStrip::event(QEvent* event)
                 continue;
             const VarekModule m = tile(i).module();
             // Full tiles say what the tool does; peek glyphs only name it.
-            QToolTip::showText(help->globalPos(), ModuleTile::isOpenForm(openness_) ? m.summary() : m.title(), this,
+            QToolTip::showText(help->globalPos(), ModuleTile::isOpenForm(openness_) ? ModuleTexts::summary(m) : ModuleTexts::title(m), this,
                                tileRect(i).toAlignedRect());
             return true;
         }

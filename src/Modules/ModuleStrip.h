@@ -11,7 +11,8 @@
 #include <optional>
 #include <vector>
 
-class SettingsStore;
+class KitPreferences;
+class ModuleContext;
 
 // The row of tool tiles: small bare glyphs at openness 0 (the closed notch's peek strip), full tiles
 // with plates, titles and hover feedback at openness 1 (the selector and the tool frame). The widget
@@ -36,12 +37,14 @@ public:
     void setActive(std::optional<VarekModule> module);
     // Asked for every tile each time the strip paints; liveBadge unless set.
     void setBadgeProvider(BadgeProvider provider);
-    // The store whose panel theme colours the tiles; SettingsStore::shared() unless set.
-    void setSettings(SettingsStore* settings);
+    // The preferences whose panel theme colours the tiles; KitPreferences::shared() unless set.
+    void setSettings(KitPreferences* settings);
+    // Where the tools' badges come from; a strip without one shows none of its own.
+    void setContext(ModuleContext* context);
 
-    // The badge each tool's descriptor gives, read from the program's module context; a strip that
-    // shows them repaints when a descriptor says its badge changed.
-    static std::optional<ModuleBadge> liveBadge(VarekModule module);
+    // The badge each tool's descriptor gives, read from the strip's module context; a strip that shows
+    // them repaints when a descriptor says its badge changed.
+    std::optional<ModuleBadge> liveBadge(VarekModule module) const;
 
     static QSizeF rowSize(int count, double openness);
     // The row's rect inside the contents rect, and each tile's column in it.
@@ -69,7 +72,7 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    SettingsStore& settings() const;
+    KitPreferences& settings() const;
     void hoverAt(std::optional<QPointF> pos);
     void watchLiveBadges();
     void applyActive();
@@ -82,7 +85,8 @@ private:
     BadgeProvider badge_;
     bool liveBadges_ = true;
     bool watchingBadges_ = false;
-    SettingsStore* settings_ = nullptr;
+    KitPreferences* settings_ = nullptr;
+    ModuleContext* context_ = nullptr;
     mutable bool watching_ = false;
     std::optional<int> pressed_;
 };

@@ -1,4 +1,5 @@
 #include "Modules/ModuleTile.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/Blur.h"
 #include "Core/Gradient.h"
@@ -200,7 +201,7 @@ void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, cons
         p.restore();
     }
 
-    Symbols::draw(p, box.center(), module_.symbol(), l.glyphSize, QFont::Medium, l.glyph);
+    Symbols::draw(p, box.center(), ModuleTexts::symbol(module_), l.glyphSize, QFont::Medium, l.glyph);
 
     if (badge) {
         const BadgeLook b = badgeLook(*badge, l.openForm, box, l.ring);
@@ -227,7 +228,7 @@ void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, cons
         const QRectF title(column.left() - 20, box.bottom() + in.openness * 7, column.width() + 40, titleHeight());
         p.setFont(Theme::Font::captionMedium());
         p.setPen(l.title);
-        p.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, module_.shortTitle());
+        p.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, ModuleTexts::shortTitle(module_));
     }
     p.restore();
 }

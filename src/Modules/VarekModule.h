@@ -23,14 +23,7 @@ public:
     QString rawValue() const;
     QString id() const { return rawValue(); }
 
-    // The display texts, from the tool's descriptor (Modules/ModuleDescriptor.h): only the panel, the
-    // tools and the windows show them.
-    QString title() const;
-    QString shortTitle() const;
-    QString symbol() const;
-    QString summary() const;
-    QString dropHint() const;
-    QStringList highlights() const;
+    // The display texts are the tool's own: Modules/ModuleTexts.h.
 
 private:
     Case case_;

@@ -1,4 +1,5 @@
 #include "Notch/DropRouterView.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
 #include "Core/Gradient.h"
@@ -136,14 +137,14 @@ void DropRouterView::paintEvent(QPaintEvent*)
         p.strokePath(RoundedRect::continuousInset(zone, kRadius, look.borderWidth / 2), pen);
 
         double y = zone.center().y() - stack / 2;
-        Symbols::draw(p, QPointF(zone.center().x(), y + symbolBox / 2), module.symbol(), kSymbolPoints,
+        Symbols::draw(p, QPointF(zone.center().x(), y + symbolBox / 2), ModuleTexts::symbol(module), kSymbolPoints,
                       QFont::Medium, look.symbol);
         y += symbolBox + kStackSpacing;
         TextStyle{titleFont, look.title}.draw(p, QRectF(zone.x(), y, zone.width(), titleHeight), Qt::AlignCenter,
-                                               module.title());
+                                               ModuleTexts::title(module));
         y += titleHeight + kStackSpacing;
         TextStyle{hintFont, look.hint}.draw(p, QRectF(zone.x() + 6, y, zone.width() - 12, hintHeight),
-                                             Qt::AlignCenter, module.dropHint());
+                                             Qt::AlignCenter, ModuleTexts::dropHint(module));
         p.restore();
     }
 }

@@ -12,6 +12,7 @@
 #include "Platform/GlobalMonitors.h"
 #include "Platform/PanelWindow.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QPointer>
 
@@ -37,25 +38,14 @@ NotchController::NotchController(NotchEnvironment environment, QObject* parent)
     viewModel_.setHoverRequests(this);
 }
 
-NotchController::~NotchController()
-{
-    if (PanelControl::shared() == this)
-        PanelControl::install(nullptr);
-    viewModel_.setHoverRequests(nullptr);
-}
-
 NotchController& NotchController::shared()
 {
-    static NotchController* controller = [] {
-        auto* c = new NotchController(NotchEnvironment{
-            SettingsStore::shared(), Clock::shared(), Screens::shared(), GlobalMonitors::shared(),
-            DragPasteboard::shared(), ActiveApplication::shared(), Application::shared(), Haptics::shared(),
-            PanelWindow::shared()});
-        // The program's panel shows the root view.
-        c->setContentViewFactory([](NotchViewModel& vm) { return new NotchRootView(vm); });
-        return c;
-    }();
-    return *controller;
+    return ProcessInstance<NotchController>::get();
+}
+
+NotchController::~NotchController()
+{
+    viewModel_.setHoverRequests(nullptr);
 }
 
 void NotchController::setContentViewFactory(std::function<QWidget*(NotchViewModel&)> factory)
@@ -72,7 +62,6 @@ void NotchController::start()
     if (started_)
         return;
     started_ = true;
-    PanelControl::install(this);
 
     const std::optional<Screens::Screen> screen = env_.screens.underPointer();
     Motion::withoutAnimation([&] { viewModel_.setMetrics(screen ? NotchMetrics::measure(*screen) : NotchMetrics{}); });

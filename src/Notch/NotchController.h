@@ -21,7 +21,7 @@ class Haptics;
 class NotchPanel;
 class PanelWindow;
 
-// The collaborators of the panel's controller; shared() takes the installed backends.
+// The collaborators of the panel's controller.
 struct NotchEnvironment {
     SettingsStore& settings;
     Clock& clock;
@@ -48,9 +48,9 @@ public:
     static constexpr double kHoverMargin = 10;
 
     explicit NotchController(NotchEnvironment environment, QObject* parent = nullptr);
-    ~NotchController() override;
-
+    // The program's one instance (the composition root's).
     static NotchController& shared();
+    ~NotchController() override;
 
     // Builds the view that fills the panel (the root view), when start() creates the panel.
     void setContentViewFactory(std::function<QWidget*(NotchViewModel&)> factory);

@@ -24,21 +24,11 @@ NotchDropDelegate::DropInfo NotchDropDelegate::DropInfo::from(const QMimeData* d
     return info;
 }
 
-NotchDropDelegate::NotchDropDelegate(NotchViewModel& viewModel, SettingsStore& settings, PanelControl* panel,
-                                     const Receivers* receivers, ModuleContext* context, QObject* parent)
+NotchDropDelegate::NotchDropDelegate(NotchViewModel& viewModel, SettingsStore& settings, ModuleContext& context,
+                                     PanelControl* panel, const Receivers* receivers, QObject* parent)
     : QObject(parent), viewModel_(viewModel), settings_(settings), panel_(panel), receivers_(receivers),
       context_(context)
 {
-}
-
-PanelControl* NotchDropDelegate::panel() const
-{
-    return panel_ ? panel_ : PanelControl::shared();
-}
-
-ModuleContext& NotchDropDelegate::context() const
-{
-    return context_ ? *context_ : ModuleContext::shared();
 }
 
 VarekModuleList NotchDropDelegate::destinations(const QList<QUrl>& fileUrls, const QSet<VarekModule>& enabled)

@@ -36,11 +36,9 @@ public:
     // tests record deliveries with them. A tool's receiver gets the URLs its delivery hands over.
     using Receivers = QHash<VarekModule, std::function<void(const QList<QUrl>&)>>;
 
-    // `panel` and `context` left out are PanelControl::shared() (looked up when needed) and
-    // ModuleContext::shared().
-    NotchDropDelegate(NotchViewModel& viewModel, SettingsStore& settings, PanelControl* panel = nullptr,
-                      const Receivers* receivers = nullptr, ModuleContext* context = nullptr,
-                      QObject* parent = nullptr);
+    // `context`: what the tools' receivers are given; `panel`: the panel a delivery shows the tool in.
+    NotchDropDelegate(NotchViewModel& viewModel, SettingsStore& settings, ModuleContext& context,
+                      PanelControl* panel, const Receivers* receivers = nullptr, QObject* parent = nullptr);
 
     // The tools offered for these items among the enabled ones, by what each descriptor accepts; the
     // user's tool order plays no part.
@@ -59,8 +57,8 @@ public:
     void deliver(const QList<QUrl>& urls, VarekModule target);
 
 private:
-    PanelControl* panel() const;
-    ModuleContext& context() const;
+    PanelControl* panel() const { return panel_; }
+    ModuleContext& context() const { return context_; }
     void present(VarekModule target);
     void receive(VarekModule target, const QList<QUrl>& urls);
 
@@ -68,5 +66,5 @@ private:
     SettingsStore& settings_;
     PanelControl* panel_;
     const Receivers* receivers_;
-    ModuleContext* context_;
+    ModuleContext& context_;
 };

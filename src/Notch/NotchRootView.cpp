@@ -9,12 +9,10 @@
 #include "Notch/NotchPanel.h"
 #include "Notch/NotchViewModel.h"
 #include "Notch/SelectorView.h"
-#include "Onboarding/OnboardingWindowController.h"
 #include "Platform/Application.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 #include "Services/UpdateService.h"
-#include "Settings/SettingsWindowController.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -35,22 +33,18 @@ QRect pixelRect(const QRectF& r)
 
 } // namespace
 
-NotchRootView::NotchRootView(NotchViewModel& viewModel, QWidget* parent)
-    : NotchRootView(viewModel, Services{}, parent)
-{
-}
-
 NotchRootView::NotchRootView(NotchViewModel& viewModel, const Services& services, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), services_(services)
 {
+    Q_ASSERT(services_.settings && services_.updates && services_.appearance && services_.modules);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAcceptDrops(true);
 
     scheme_ = std::make_unique<EffectiveScheme>(
-        settings(), services_.appearance ? *services_.appearance : Appearance::shared());
-    dropDelegate_ = std::make_unique<NotchDropDelegate>(viewModel_, settings(), services_.panel,
-                                                        services_.dropReceivers, services_.modules);
+        settings(), *services_.appearance);
+    dropDelegate_ = std::make_unique<NotchDropDelegate>(viewModel_, settings(), *services_.modules, services_.panel,
+                                                        services_.dropReceivers);
     host_ = std::make_unique<NotchModuleHost>(viewModel_);
 
     // The interaction frame: hover, clicks and the context menu, in every phase.
@@ -63,6 +57,7 @@ NotchRootView::NotchRootView(NotchViewModel& viewModel, const Services& services
 
     peek_ = new ModuleStrip(panelLayer_);
     peek_->setSettings(&settings());
+    peek_->setContext(services_.modules);
     peek_->setOpenness(0);
     peek_->setActive(std::nullopt);
     router_ = new DropRouterView(panelLayer_);
@@ -96,12 +91,12 @@ NotchRootView::~NotchRootView() = default;
 
 SettingsStore& NotchRootView::settings() const
 {
-    return services_.settings ? *services_.settings : SettingsStore::shared();
+    return *services_.settings;
 }
 
 PanelControl* NotchRootView::panel() const
 {
-    return services_.panel ? services_.panel : PanelControl::shared();
+    return services_.panel;
 }
 
 ColorScheme NotchRootView::scheme() const
@@ -165,7 +160,7 @@ void NotchRootView::syncContent(const NotchRootLayout& target)
             selector_ = new SelectorView(
                 viewModel_,
                 SelectorView::Services{&settings(), services_.updates,
-                                       [this](SettingsSection s) { showSettings(s); }},
+                                       [this](SettingsSection s) { showSettings(s); }, services_.modules},
                 panelLayer_);
         }
         selector_->show();
@@ -201,7 +196,7 @@ void NotchRootView::showModule(VarekModule module)
     }
     // A fresh tool view for every choice: the previous tool's view state goes with its container.
     container_ = new ModuleContainer(module, *host_,
-                                     services_.modules ? *services_.modules : ModuleContext::shared(), panelLayer_);
+                                     *services_.modules, panelLayer_);
     container_->show();
 }
 
@@ -343,16 +338,12 @@ void NotchRootView::showSettings(SettingsSection section)
 {
     if (services_.showSettings)
         services_.showSettings(section);
-    else
-        SettingsWindowController::shared().show(section);
 }
 
 void NotchRootView::showOnboarding()
 {
     if (services_.showOnboarding)
         services_.showOnboarding();
-    else
-        OnboardingWindowController::shared().show();
 }
 
 void NotchRootView::quit()

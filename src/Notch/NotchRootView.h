@@ -39,7 +39,8 @@ class NotchRootView final : public QWidget {
     Q_OBJECT
 
 public:
-    // Each one left out is the shared instance or the program's own action.
+    // What the panel's view is built with. Settings, updates, appearance and modules are required; a
+    // panel left out (tests) is asked nothing, and `quit` left out ends the application.
     struct Services {
         SettingsStore* settings = nullptr;
         UpdateService* updates = nullptr;
@@ -50,11 +51,10 @@ public:
         std::function<void(SettingsSection)> showSettings;
         std::function<void()> showOnboarding;
         std::function<void()> quit;
-        // What the tool views are built with; ModuleContext::shared() when left out.
+        // What the tool views are built with.
         ModuleContext* modules = nullptr;
     };
 
-    explicit NotchRootView(NotchViewModel& viewModel, QWidget* parent = nullptr);
     NotchRootView(NotchViewModel& viewModel, const Services& services, QWidget* parent = nullptr);
     ~NotchRootView() override;
 

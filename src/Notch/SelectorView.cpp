@@ -7,7 +7,6 @@
 #include "Modules/ModuleStrip.h"
 #include "Notch/NotchViewModel.h"
 #include "Services/SettingsStore.h"
-#include "Settings/SettingsWindowController.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -52,14 +51,13 @@ private:
 
 } // namespace
 
-SelectorView::SelectorView(NotchViewModel& viewModel, QWidget* parent) : SelectorView(viewModel, Services{}, parent) {}
-
 SelectorView::SelectorView(NotchViewModel& viewModel, const Services& services, QWidget* parent)
     : QWidget(parent), viewModel_(viewModel), services_(services)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     strip_ = new ModuleStrip(this);
     strip_->setSettings(&settings());
+    strip_->setContext(services_.modules);
     strip_->setOpenness(1);
     strip_->setPeekOpacity(0.42);
     strip_->setActive(std::nullopt);
@@ -85,12 +83,12 @@ SelectorView::~SelectorView() = default;
 
 SettingsStore& SelectorView::settings() const
 {
-    return services_.settings ? *services_.settings : SettingsStore::shared();
+    return *services_.settings;
 }
 
 UpdateService& SelectorView::updates() const
 {
-    return services_.updates ? *services_.updates : UpdateService::shared();
+    return *services_.updates;
 }
 
 std::optional<VarekModule> SelectorView::moduleForKey(const QString& text, const VarekModuleList& modules)
@@ -151,8 +149,6 @@ void SelectorView::gearClicked()
     const SettingsSection section = gearSection(updates().state());
     if (services_.showSettings)
         services_.showSettings(section);
-    else
-        SettingsWindowController::shared().show(section);
 }
 
 QRectF SelectorView::updateDotRect() const

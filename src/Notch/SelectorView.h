@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class ModuleContext;
 class EmptyStateView;
 class GlyphButton;
 class ModuleStrip;
@@ -23,14 +24,15 @@ class SelectorView final : public QWidget {
     Q_OBJECT
 
 public:
-    // Each one left out is the shared instance (the settings window's show() for showSettings).
+    // Settings and updates are required; the gear does nothing without showSettings.
     struct Services {
         SettingsStore* settings = nullptr;
         UpdateService* updates = nullptr;
         std::function<void(SettingsSection)> showSettings;
+        // Where the tiles' badges come from; none without it.
+        ModuleContext* modules = nullptr;
     };
 
-    explicit SelectorView(NotchViewModel& viewModel, QWidget* parent = nullptr);
     SelectorView(NotchViewModel& viewModel, const Services& services, QWidget* parent = nullptr);
     ~SelectorView() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Services/PanelControl.h"
+
 class EffectiveScheme;
 class SettingsStore;
 class ShortcutService;
@@ -10,6 +12,6 @@ struct OnboardingServices {
     ShortcutService& shortcuts;
     // The scheme the window draws in (the appearance setting, or the desktop's).
     EffectiveScheme& scheme;
-
-    static OnboardingServices shared();
+    // The panel the end of the tour opens on the tool selector; none in some tests.
+    PanelProvider panel = {};
 };

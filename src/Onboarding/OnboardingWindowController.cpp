@@ -8,6 +8,7 @@
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QVBoxLayout>
 
@@ -20,8 +21,7 @@ OnboardingWindowController::OnboardingWindowController(OnboardingServices servic
 
 OnboardingWindowController& OnboardingWindowController::shared()
 {
-    static auto* controller = new OnboardingWindowController(OnboardingServices::shared());
-    return *controller;
+    return ProcessInstance<OnboardingWindowController>::get();
 }
 
 QWidget* OnboardingWindowController::window() const
@@ -85,6 +85,6 @@ void OnboardingWindowController::finish()
     if (window_)
         window_->close();
     window_.clear();
-    if (PanelControl* panel = PanelControl::shared())
+    if (PanelControl* panel = services_.panel ? services_.panel() : nullptr)
         panel->present(std::nullopt, true, false);
 }

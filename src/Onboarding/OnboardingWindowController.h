@@ -22,6 +22,7 @@ public:
     static constexpr int kHeight = 560;
 
     explicit OnboardingWindowController(OnboardingServices services, QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
     static OnboardingWindowController& shared();
 
     // Brings the program forward, then raises the open window or builds and shows it on the first page.

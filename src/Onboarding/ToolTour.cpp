@@ -1,4 +1,5 @@
 #include "Onboarding/ToolTour.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
 #include "Core/Gradient.h"
@@ -125,8 +126,8 @@ ToolTourPickerButton::ToolTourPickerButton(VarekModule module, NotchTheme theme,
     setFixedSize(40, 34);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(module.title());
-    setAccessibleName(module.title());
+    setToolTip(ModuleTexts::title(module));
+    setAccessibleName(ModuleTexts::title(module));
     setCheckable(true);
     selection_.setOnChange([this] { update(); });
 }
@@ -146,7 +147,7 @@ void ToolTourPickerButton::paintEvent(QPaintEvent*)
     const QRectF box(rect());
     const QColor primary = Palette::semantic(Palette::Semantic::primary, scheme);
     p.fillPath(RoundedRect::continuous(box, 9), withOpacity(primary, 0.10 * s));
-    Symbols::draw(p, box.center(), module_.symbol(), 13, QFont::Medium,
+    Symbols::draw(p, box.center(), ModuleTexts::symbol(module_), 13, QFont::Medium,
                   mix(Palette::semantic(Palette::Semantic::secondary, scheme), primary, s));
     if (s > 0) {
         const auto rim = LinearGradient::evenlySpaced(theme_.colors(scheme), LinearGradient::topLeading,
@@ -288,10 +289,10 @@ void ToolTour::setToolEnabled(bool on)
 void ToolTour::showTool()
 {
     const VarekModule m = model_.current();
-    static_cast<ToolTile*>(tile_)->setSymbol(m.symbol());
-    title_->setText(m.title());
-    summary_->setText(m.summary());
-    const QStringList lines = m.highlights();
+    static_cast<ToolTile*>(tile_)->setSymbol(ModuleTexts::symbol(m));
+    title_->setText(ModuleTexts::title(m));
+    summary_->setText(ModuleTexts::summary(m));
+    const QStringList lines = ModuleTexts::highlights(m);
     for (int i = 0; i < highlights_.size(); ++i)
         highlights_[i]->setText(i < lines.size() ? lines[i] : QString());
     for (int i = 0; i < picker_.size(); ++i)

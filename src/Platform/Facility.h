@@ -3,7 +3,8 @@
 #include <QtGlobal>
 
 // The process-wide backend of one desktop facility. App/ installs the real backends once at start-up
-// (PlatformSetup), tests install fakes; nothing else chooses a backend.
+// (PlatformSetup); the test programs put a null backend in every slot before their first test, and
+// tests install fakes over them. Nothing else chooses a backend, and no slot is empty while code runs.
 namespace Platform {
 
 template <class T>
@@ -16,12 +17,6 @@ T& get()
 {
     Q_ASSERT_X(Slot<T>::instance, "Platform::get", "facility used before a backend was installed");
     return *Slot<T>::instance;
-}
-
-template <class T>
-bool has()
-{
-    return Slot<T>::instance != nullptr;
 }
 
 // Installs `backend` (not owned) and returns the previous one.

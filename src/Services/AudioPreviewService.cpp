@@ -3,6 +3,7 @@
 #include "Platform/AudioOutput.h"
 #include "Platform/Feedback.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QPointer>
 
@@ -14,9 +15,7 @@ AudioPreviewService::AudioPreviewService(AudioOutput& output, Beep& beep, Haptic
 
 AudioPreviewService& AudioPreviewService::shared()
 {
-    static AudioPreviewService* service =
-        new AudioPreviewService(AudioOutput::shared(), Beep::shared(), Haptics::shared(), SettingsStore::shared());
-    return *service;
+    return ProcessInstance<AudioPreviewService>::get();
 }
 
 void AudioPreviewService::toggle(const QUrl& url)

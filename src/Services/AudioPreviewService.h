@@ -20,8 +20,9 @@ class AudioPreviewService final : public QObject {
 public:
     AudioPreviewService(AudioOutput& output, Beep& beep, Haptics& haptics, SettingsStore& settings,
                         QObject* parent = nullptr);
-
+    // The program's one instance (the composition root's).
     static AudioPreviewService& shared();
+
 
     // The path of the file being previewed (the URL's local path), none while idle.
     const std::optional<QString>& playingPath() const { return playingPath_; }

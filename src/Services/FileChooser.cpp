@@ -6,18 +6,19 @@
 
 namespace FileChooser {
 
-void pick(const QString& message, const QStringList& types, std::function<void(std::optional<QString>)> completion)
+void pick(PanelControl* panel, const QString& message, const QStringList& types,
+          std::function<void(std::optional<QString>)> completion)
 {
-    if (PanelControl* panel = PanelControl::shared())
+    if (panel)
         panel->setSuppressAutoCollapse(true);
     ForegroundSession::begin();
-    FileDialogs::shared().chooseFile(message, types, [completion = std::move(completion)](std::optional<QString> path) {
+    FileDialogs::shared().chooseFile(message, types, [panel, completion = std::move(completion)](std::optional<QString> path) {
         ForegroundSession::end();
         if (path && path->isEmpty())
             path.reset();
         if (completion)
             completion(path);
-        if (PanelControl* panel = PanelControl::shared())
+        if (panel)
             panel->releaseAutoCollapse(0.4);
     });
 }

@@ -1,6 +1,5 @@
 #include "Services/KeyCombo.h"
 
-#include "Platform/Facility.h"
 #include "Platform/HotKeys.h"
 
 #include <QKeyEvent>
@@ -84,7 +83,7 @@ QString KeyCombo::keyName(quint32 keyCode)
     default: break;
     }
     // Key codes are 16-bit; a larger one can only come from a hand-edited file.
-    if (keyCode > 0xFFFF || !Platform::has<HotKeys>())
+    if (keyCode > 0xFFFF)
         return QStringLiteral("?");
     const std::optional<QString> text = HotKeys::shared().keyName(keyCode);
     if (!text || text->isEmpty())
@@ -110,8 +109,6 @@ std::optional<KeyCombo> KeyCombo::fromEvent(quint32 keyCode, Qt::KeyboardModifie
 
 std::optional<KeyCombo> KeyCombo::fromKeyEvent(const QKeyEvent& event)
 {
-    if (!Platform::has<HotKeys>())
-        return std::nullopt;
     const std::optional<quint32> code = HotKeys::shared().keyCodeForScanCode(event.nativeScanCode());
     if (!code)
         return std::nullopt;

@@ -2,10 +2,11 @@
 
 #include "Modules/VarekModule.h"
 
+#include <functional>
 #include <optional>
 
-// What services and windows may ask of the notch panel. NotchController implements it; services
-// reach it through PanelControl::shared() so that they never depend on the panel's views.
+// What services and windows may ask of the notch panel. NotchController implements it; the composition
+// root hands it to whoever needs it, so that they never depend on the panel's views.
 class PanelControl {
 public:
     virtual ~PanelControl() = default;
@@ -22,8 +23,8 @@ public:
     virtual void releaseAutoCollapse(double afterSeconds) = 0;
     // Gives the panel the keyboard again (after a sampler or dialog had it); nothing without a panel.
     virtual void makeKey() {}
-
-    // The installed controller, or null before the panel exists (and in tests that install none).
-    static PanelControl* shared();
-    static void install(PanelControl* control);
 };
+
+// The panel, for those built before it (the panel is made last, so that it goes first at quit); null
+// before it exists and in tests that have none.
+using PanelProvider = std::function<PanelControl*()>;

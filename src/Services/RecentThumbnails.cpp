@@ -8,12 +8,6 @@ RecentThumbnails::RecentThumbnails(Background& background, const ImageReader& re
 {
 }
 
-RecentThumbnails& RecentThumbnails::shared()
-{
-    static RecentThumbnails* thumbnails = new RecentThumbnails(Background::shared(), ImageMetadataService::shared());
-    return *thumbnails;
-}
-
 void RecentThumbnails::load(const QString& path, QObject* context, std::function<void(const QImage&)> done)
 {
     const auto hit = cache_.constFind(path);

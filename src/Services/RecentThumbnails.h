@@ -23,7 +23,6 @@ public:
 
     RecentThumbnails(Background& background, const ImageReader& reader, QObject* parent = nullptr);
 
-    static RecentThumbnails& shared();
 
     // The stored thumbnail for the path, or a null image.
     QImage cached(const QString& path) const { return cache_.value(path); }

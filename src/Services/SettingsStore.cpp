@@ -3,6 +3,7 @@
 #include "Core/Motion.h"
 #include "Platform/Defaults.h"
 #include "Services/UpdateService.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <cmath>
 
@@ -163,15 +164,7 @@ SettingsStore::SettingsStore(Defaults& defaults, std::function<void(bool)> autoC
 
 SettingsStore& SettingsStore::shared()
 {
-    static SettingsStore* store = new SettingsStore(Defaults::shared(), [](bool on) {
-        if (on)
-            UpdateService::shared().startBackgroundChecks();
-        else
-            UpdateService::shared().stopBackgroundChecks();
-    });
-    static const bool installed = (KitPreferences::install(store), true);
-    Q_UNUSED(installed);
-    return *store;
+    return ProcessInstance<SettingsStore>::get();
 }
 
 NotchTheme SettingsStore::storedTheme(const Defaults& d)

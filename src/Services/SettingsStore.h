@@ -26,8 +26,7 @@ public:
     // checks again, false stops them.
     explicit SettingsStore(Defaults& defaults, std::function<void(bool)> autoCheckEffect = {},
                            QObject* parent = nullptr);
-
-    // The program's store; the first use also makes it the kit's preferences.
+    // The program's one instance (the composition root's).
     static SettingsStore& shared();
 
     bool showAutomatically() const { return showAutomatically_; }

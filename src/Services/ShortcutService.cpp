@@ -3,6 +3,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/HotKeys.h"
 #include "Services/PanelControl.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QPointer>
 
@@ -43,8 +44,7 @@ ShortcutService::ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProv
 
 ShortcutService& ShortcutService::shared()
 {
-    static ShortcutService* service = new ShortcutService(Defaults::shared(), HotKeys::shared(), &PanelControl::shared);
-    return *service;
+    return ProcessInstance<ShortcutService>::get();
 }
 
 QString ShortcutService::defaultsKey(ShortcutAction action)

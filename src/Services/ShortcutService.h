@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Services/KeyCombo.h"
+#include "Services/PanelControl.h"
 #include "Services/ShortcutAction.h"
 
 #include <QMap>
@@ -22,17 +23,17 @@ class ShortcutService final : public QObject {
 
 public:
     using Combos = QMap<ShortcutAction, KeyCombo>;
-    // The panel to act on at the time of a press (none before it exists).
-    using PanelProvider = std::function<PanelControl*()>;
     // Runs an action that opens a tool (the tool that claims it says what follows); toggleNotch is the
     // service's own.
     using ToolAction = std::function<void(ShortcutAction, PanelControl&)>;
 
+    // `panel`: the panel to act on at the time of a press (none before it exists).
     ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, ToolAction toolAction = {},
                     QObject* parent = nullptr);
-
+    // The program's one instance (the composition root's).
     static ShortcutService& shared();
-    // The composition root gives the shared service the tools' actions before it starts it.
+
+    // The tools' actions, when they are known only after the service is made.
     void setToolAction(ToolAction toolAction) { toolAction_ = std::move(toolAction); }
 
     // Installs the press handler (once) and registers the hot key of every action that has a combination.

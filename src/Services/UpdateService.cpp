@@ -3,6 +3,7 @@
 #include "Platform/Facility.h"
 #include "Platform/Network.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -175,10 +176,7 @@ UpdateService::UpdateService(SettingsStore& settings, Clock& clock, Network& net
 
 UpdateService& UpdateService::shared()
 {
-    static UpdateService* service =
-        new UpdateService(SettingsStore::shared(), Clock::shared(), Platform::get<Network>(),
-                          QStringLiteral(QUILLBAY_VERSION), QUrl(QStringLiteral(QUILLBAY_UPDATE_SITE)));
-    return *service;
+    return ProcessInstance<UpdateService>::get();
 }
 
 void UpdateService::setState(const State& state)

@@ -68,8 +68,9 @@ public:
     // `currentVersion` empty counts as "1.0"; `site` is reduced to its root (scheme, host, port).
     UpdateService(SettingsStore& settings, Clock& clock, Network& network, QString currentVersion, const QUrl& site,
                   QObject* parent = nullptr);
-
+    // The program's one instance (the composition root's).
     static UpdateService& shared();
+
 
     const State& state() const { return state_; }
     // Set by the service, and by the About section's "Skip" (to current).

@@ -1,4 +1,5 @@
 #include "Settings/ModulesSettings.h"
+#include "Modules/ModuleTexts.h"
 
 #include "Core/KitSwitch.h"
 #include "Core/Motion.h"
@@ -58,15 +59,15 @@ public:
         line->setContentsMargins(12, 9, 12, 8);
         line->setSpacing(10);
         line->addWidget(new SymbolView(QStringLiteral("line.3.horizontal"), 10, QFont::Medium, Palette::Semantic::tertiary, 12));
-        line->addWidget(new SymbolView(module.symbol(), 12, QFont::Normal, Palette::Semantic::secondary, 18));
+        line->addWidget(new SymbolView(ModuleTexts::symbol(module), 12, QFont::Normal, Palette::Semantic::secondary, 18));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new SchemeLabel(module.title(), Theme::Font::system(12.5, QFont::Normal), Palette::Semantic::primary));
-        texts->addWidget(new SchemeLabel(module.summary(), Theme::Font::system(11, QFont::Normal), Palette::Semantic::secondary));
+        texts->addWidget(new SchemeLabel(ModuleTexts::title(module), Theme::Font::system(12.5, QFont::Normal), Palette::Semantic::primary));
+        texts->addWidget(new SchemeLabel(ModuleTexts::summary(module), Theme::Font::system(11, QFont::Normal), Palette::Semantic::secondary));
         line->addLayout(texts, 1);
         line->addSpacing(8);
         enable_ = new KitSwitch;
-        enable_->setAccessibleName(module.title());
+        enable_->setAccessibleName(ModuleTexts::title(module));
         enable_->setCheckedSilently(settings.enabledModules().contains(module));
         QObject::connect(enable_, &QAbstractButton::toggled, this, [&settings, module](bool on) {
             if (on)

@@ -15,6 +15,4 @@ struct SettingsServices {
     ClipboardService& clipboard;
     // The scheme the window draws in (the appearance setting, or the desktop's).
     EffectiveScheme& scheme;
-
-    static SettingsServices shared();
 };

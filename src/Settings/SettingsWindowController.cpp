@@ -4,16 +4,21 @@
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
 #include "Settings/SettingsView.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QApplication>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+SettingsWindowController::SettingsWindowController(ServicesProvider services, PanelProvider panel, QObject* parent)
+    : QObject(parent), services_(std::move(services)), panel_(std::move(panel))
+{
+}
+
 SettingsWindowController& SettingsWindowController::shared()
 {
-    static auto* controller = new SettingsWindowController;
-    return *controller;
+    return ProcessInstance<SettingsWindowController>::get();
 }
 
 QWidget* SettingsWindowController::window() const
@@ -31,14 +36,9 @@ SettingsSection SettingsWindowController::section() const
     return view_ ? view_->section() : section_;
 }
 
-void SettingsWindowController::setServicesProvider(ServicesProvider provider)
-{
-    services_ = std::move(provider);
-}
-
 void SettingsWindowController::show(SettingsSection section)
 {
-    if (PanelControl* panel = PanelControl::shared())
+    if (PanelControl* panel = panel_ ? panel_() : nullptr)
         panel->collapse();
     ForegroundSession::begin();
     if (window_) {
@@ -57,7 +57,7 @@ void SettingsWindowController::show(SettingsSection section)
     window_->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(window_);
     layout->setContentsMargins(0, 0, 0, 0);
-    view_ = new SettingsView(services_ ? services_() : SettingsServices::shared(), section, window_);
+    view_ = new SettingsView(services_(), section, window_);
     layout->addWidget(view_);
     connect(window_, &WindowHost::closed, this, [this] {
         if (view_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Settings/SettingsSection.h"
+#include "Services/PanelControl.h"
 #include "Settings/SettingsServices.h"
 
 #include <QObject>
@@ -21,6 +22,11 @@ public:
 
     using ServicesProvider = std::function<SettingsServices()>;
 
+    // `services`: what a newly built window edits. `panel`: the panel that collapses when the window
+    // opens, if any.
+    explicit SettingsWindowController(ServicesProvider services, PanelProvider panel = {},
+                                      QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
     static SettingsWindowController& shared();
 
     // Collapses the panel, brings the program forward, then raises the open window (its section
@@ -32,12 +38,10 @@ public:
     // The section the open window shows (the one it was built on, until the user picks another).
     SettingsSection section() const;
 
-    // Where a newly built window finds its services; the shared ones unless a test says otherwise.
-    void setServicesProvider(ServicesProvider provider);
-
 private:
     QPointer<WindowHost> window_;
     QPointer<SettingsView> view_;
     SettingsSection section_ = SettingsSection::general;
     ServicesProvider services_;
+    PanelProvider panel_;
 };

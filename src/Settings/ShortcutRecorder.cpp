@@ -5,7 +5,6 @@
 #include "Core/SchemeLabel.h"
 #include "Core/SymbolButton.h"
 #include "Core/Theme.h"
-#include "Platform/Facility.h"
 #include "Platform/HotKeys.h"
 #include "Services/ShortcutService.h"
 
@@ -159,9 +158,7 @@ bool ShortcutRecorder::eventFilter(QObject* watched, QEvent* event)
 
 void ShortcutRecorder::handleKey(const QKeyEvent& event)
 {
-    std::optional<quint32> keyCode;
-    if (Platform::has<HotKeys>())
-        keyCode = HotKeys::shared().keyCodeForScanCode(event.nativeScanCode());
+    const std::optional<quint32> keyCode = HotKeys::shared().keyCodeForScanCode(event.nativeScanCode());
     const Outcome outcome = classify(event.key(), event.modifiers(), keyCode, action_, shortcuts_);
     switch (outcome.kind) {
     case Outcome::Kind::ignore:

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Core/Motion.h"
 #include "Platform/Clock.h"
+#include "Platform/Facility.h"
 
 #include <map>
 #include <vector>
@@ -39,4 +41,15 @@ private:
     QDateTime wallOrigin_;
     quint64 sequence_ = 0;
     std::map<std::pair<double, quint64>, Entry> queue_;
+};
+
+// Installs `clock` as the process clock for a scope and lets animations run on it. Outside one, tests
+// run on the null clock (NullBackends.h), which stands still, and motion is instant.
+class ScopedClock {
+public:
+    explicit ScopedClock(Clock* clock) : installed_(clock) {}
+
+private:
+    Platform::ScopedInstall<Clock> installed_;
+    Motion::ScopedInstant animated_{false};
 };

@@ -71,7 +71,9 @@ struct FakeShelf {
     {
         if (!projects_)
             projects_ = std::make_unique<ProjectsService>(
-                ProjectsService::Environment{background, workspace, dialogs, haptics, settings_}, projectsPath());
+                ProjectsService::Environment{background, workspace, dialogs, haptics, settings_,
+                                             [this] { return panel; }},
+                projectsPath());
         return *projects_;
     }
     // Both services, the workspace and the preview player stand in for the shared ones of `context`.
@@ -108,6 +110,8 @@ struct FakeShelf {
     FakeBeep beep;
     FakeHaptics haptics;
     AudioPreviewService preview;
+    // The panel the projects list steers; none unless a test sets one.
+    PanelControl* panel = nullptr;
 private:
     // The tool views draw file icons through the installed workspace.
     std::optional<Platform::ScopedInstall<Workspace>> workspaceInstall_;

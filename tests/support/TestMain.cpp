@@ -1,3 +1,5 @@
+#include "NullBackends.h"
+
 #include <QApplication>
 #include <QIcon>
 
@@ -24,5 +26,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeleteFlush);
+    const NullBackends nulls;
     return RUN_ALL_TESTS();
 }

@@ -30,7 +30,7 @@ protected:
     }
 
     FakeClock clock_;
-    Platform::ScopedInstall<Clock> install_;
+    ScopedClock install_;
 };
 
 } // namespace
@@ -158,7 +158,7 @@ TEST_F(AnimatorTest, SetAnimatesOnlyUnderATransaction)
     EXPECT_TRUE(a.isAnimating());
 }
 
-TEST_F(AnimatorTest, InstantModeAndAMissingClockJumpToTheTarget)
+TEST_F(AnimatorTest, InstantModeJumpsToTheTarget)
 {
     int finished = 0;
     Animated<QRectF> a(QRectF(0, 0, 10, 10));
@@ -169,12 +169,6 @@ TEST_F(AnimatorTest, InstantModeAndAMissingClockJumpToTheTarget)
         EXPECT_FALSE(a.isAnimating());
         EXPECT_EQ(a.value(), QRectF(5, 5, 20, 20));
         EXPECT_EQ(finished, 1);
-    }
-    {
-        const Platform::ScopedInstall<Clock> noClock(nullptr);
-        a.animateTo(QRectF(1, 1, 2, 2), Motion::panel());
-        EXPECT_FALSE(a.isAnimating());
-        EXPECT_EQ(a.value(), QRectF(1, 1, 2, 2));
     }
     a.animateTo(QRectF(0, 0, 4, 4), Motion::panel());
     EXPECT_TRUE(a.isAnimating());

@@ -48,7 +48,7 @@ protected:
     }
     static std::optional<AudioInfo> read(const QString& name)
     {
-        return AudioMetadataService::shared().read(path(name));
+        return AudioMetadataService().read(path(name));
     }
 
     static inline QTemporaryDir* dir_ = nullptr;
@@ -273,7 +273,7 @@ TEST_F(AudioFiles, WhatIsNotAudioReadsAsNone)
     for (const char* name : {"notes.mp3", "empty.wav", "noise.flac", "folder.mp3", "missing.mp3"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(read(QString::fromLatin1(name)));
-        EXPECT_FALSE(BPMDetector::shared().detect(path(QString::fromLatin1(name))));
+        EXPECT_FALSE(BPMDetector().detect(path(QString::fromLatin1(name))));
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(AudioFiles, PlaylistsAndScriptsInDisguiseAreRefused)
 
         EXPECT_FALSE(MediaOpener::open(file));
         EXPECT_FALSE(read(QString::fromLatin1(name)));
-        EXPECT_FALSE(BPMDetector::shared().detect(file));
+        EXPECT_FALSE(BPMDetector().detect(file));
     }
     EXPECT_TRUE(MediaOpener::open(path("other.wav")));
     // A name that looks like a protocol is still a file name.
@@ -315,7 +315,7 @@ TEST_F(AudioFiles, DetectorOnFiles)
                                     44100, 1));
     ASSERT_TRUE(TestAudio::writeWav(path("fivefour.wav"),
                                     TestAudio::toPcm16(TestAudio::clickTrack(120, 5.4, 44100), 1), 44100, 1));
-    const BPMDetector& detector = BPMDetector::shared();
+    const BPMDetector detector;
     EXPECT_EQ(detector.detect(path("click120.wav")), 120);
     EXPECT_EQ(detector.detect(path("click120.mp3")), 120);
     EXPECT_EQ(detector.detect(path("silence.wav")), std::nullopt);
@@ -382,7 +382,7 @@ TEST_F(AudioFiles, CompressedSilenceAtAHugeRateStaysSmallInMemory)
         GTEST_SKIP() << "peak memory cannot be reset here";
     reset.close();
     const qint64 before = statusKiB("VmRSS:");
-    EXPECT_EQ(BPMDetector::shared().detect(bomb), std::nullopt);
+    EXPECT_EQ(BPMDetector().detect(bomb), std::nullopt);
     const qint64 peak = statusKiB("VmHWM:");
     EXPECT_LT(peak - before, 64 * 1024) << "peak grew by " << (peak - before) << " KiB";
 }

@@ -158,7 +158,7 @@ TEST(AudioMetadataRules, TempoTags)
 
 TEST(AudioMetadataRules, SupportsByExtension)
 {
-    const AudioMetadataService& service = AudioMetadataService::shared();
+    const AudioMetadataService service;
     for (const char* yes : {"a.wav", "a.AIFF", "a.mp3", "a.m4a", "a.flac", "a.ogg", "a.opus", "a.caf", "a.mp4",
                             "a.mov", "a.mkv", "a.webm"})
         EXPECT_TRUE(service.supports(QString::fromLatin1(yes))) << yes;

@@ -47,10 +47,8 @@ protected:
         f.write(ClipItem::encodeHistory(items));
         f.close();
         service = std::make_unique<ClipboardService>(settings, pasteboard, app, clock, background, path);
-        model = std::make_unique<ClipboardListModel>(*service, settings, haptics);
-        PanelControl::install(&panel);
+        model = std::make_unique<ClipboardListModel>(*service, settings, haptics, &panel);
     }
-    ~ClipboardListModelTest() override { PanelControl::install(nullptr); }
 
     QString selectedTitle() const
     {

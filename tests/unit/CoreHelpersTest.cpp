@@ -51,12 +51,7 @@ private:
 };
 
 struct Fixture {
-    Fixture() : panel(clock)
-    {
-        ForegroundSession::resetForTesting();
-        PanelControl::install(&panel);
-    }
-    ~Fixture() { PanelControl::install(nullptr); }
+    Fixture() : panel(clock) { ForegroundSession::resetForTesting(); }
     FakeClock clock;
     FakeApplication app;
     FakeFileDialogs dialogs;
@@ -64,7 +59,7 @@ struct Fixture {
     Platform::ScopedInstall<Application> a{&app};
     Platform::ScopedInstall<FileDialogs> f{&dialogs};
     Platform::ScopedInstall<LoginItem> l{&login};
-    Platform::ScopedInstall<Clock> c{&clock};
+    ScopedClock c{&clock};
     RecordingPanel panel;
 };
 
@@ -100,7 +95,7 @@ TEST(FileChooser, CancelAndChooseOrdering)
         std::optional<QString> got = QStringLiteral("untouched");
         int depthSeen = -1;
         int completions = 0;
-        FileChooser::pick("Choose an image to inspect.", {"image"}, [&](std::optional<QString> p) {
+        FileChooser::pick(&fx.panel, "Choose an image to inspect.", {"image"}, [&](std::optional<QString> p) {
             got = p;
             depthSeen = ForegroundSession::depth();
             ++completions;

@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+const ImageMetadataService kImages;
+}
+
+namespace {
 
 class FileThumbnailerTest : public ::testing::Test {
 protected:
@@ -58,7 +62,7 @@ protected:
 
     QTemporaryDir dir;
     QString renderer = QStringLiteral(QB_BINARY_DIR "/quillbay-thumbnail");
-    FileThumbnailer thumbnailer{ImageMetadataService::shared(), renderer};
+    FileThumbnailer thumbnailer{kImages, renderer};
 };
 
 } // namespace
@@ -130,15 +134,15 @@ TEST_F(FileThumbnailerTest, ARendererThatCrashesOrHangsGivesNone)
     const QString doc = pdf("doc.pdf");
     QElapsedTimer timer;
 
-    FileThumbnailer crashing(ImageMetadataService::shared(), script("crash.sh", "kill -SEGV $$"));
+    FileThumbnailer crashing(kImages, script("crash.sh", "kill -SEGV $$"));
     timer.start();
     EXPECT_TRUE(crashing.thumbnail(doc, 120).isNull());
     EXPECT_LT(timer.elapsed(), FileThumbnailer::kRenderTimeoutMs);
 
-    FileThumbnailer garbage(ImageMetadataService::shared(), script("garbage.sh", "echo not-a-png"));
+    FileThumbnailer garbage(kImages, script("garbage.sh", "echo not-a-png"));
     EXPECT_TRUE(garbage.thumbnail(doc, 120).isNull());
 
-    FileThumbnailer hanging(ImageMetadataService::shared(), script("hang.sh", "exec sleep 60"));
+    FileThumbnailer hanging(kImages, script("hang.sh", "exec sleep 60"));
     timer.restart();
     EXPECT_TRUE(hanging.thumbnail(doc, 120).isNull());
     EXPECT_LT(timer.elapsed(), FileThumbnailer::kRenderTimeoutMs + 2000);

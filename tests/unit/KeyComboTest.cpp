@@ -87,7 +87,7 @@ TEST(KeyCombo, UnnamableKeysReadAsQuestionMark)
         EXPECT_EQ(KeyCombo::keyName(39), QStringLiteral("?"));      // a dead key: the layout gives none
         EXPECT_EQ(KeyCombo::keyName(0x10009), QStringLiteral("?")); // beyond 16 bits
     }
-    Platform::ScopedInstall<HotKeys> none(nullptr);
+    // The test program's null backend: a keyboard whose keys have no names. Named keys need none.
     EXPECT_EQ(KeyCombo::keyName(9), QStringLiteral("?"));
     EXPECT_EQ(KeyCombo::keyName(49), QStringLiteral("Space"));
 }

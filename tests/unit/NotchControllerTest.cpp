@@ -18,7 +18,6 @@ TEST_F(NotchFixture, StartPlacesTheClosedPanelAtTheTopCentre)
     screens.setScreens({FakeScreens::plain(1, kLeft), FakeScreens::plain(2, kRight, 30)});
     screens.pointer = QPoint(2000, 400);
     started();
-    EXPECT_EQ(PanelControl::shared(), &controller());
     EXPECT_EQ(controller().currentScreen()->id, 2u);
     EXPECT_EQ(vm().metrics().menuBarHeight, 30);
     // Closed: 192 × 30 drawn, 206 × 35 interactive, the window that plus (92, 46).

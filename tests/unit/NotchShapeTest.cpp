@@ -81,7 +81,7 @@ TEST(NotchShape, CornersAreQuadraticsAroundTheRectangleCorners)
 TEST(NotchShape, RadiiAnimateTogether)
 {
     FakeClock clock;
-    const Platform::ScopedInstall<Clock> install(&clock);
+    const ScopedClock install(&clock);
     Animated<NotchShape> shape(NotchShape{11, 7});
     shape.animateTo(NotchShape{26, 12}, Motion::panel());
     bool sawMiddle = false;

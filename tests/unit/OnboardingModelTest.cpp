@@ -139,7 +139,7 @@ namespace {
 
 struct Demo : ::testing::Test {
     FakeClock clock;
-    Platform::ScopedInstall<Clock> installed{&clock};
+    ScopedClock installed{&clock};
 };
 
 } // namespace

@@ -33,11 +33,7 @@ public:
 class ProjectsTest : public ::testing::Test {
 protected:
     ProjectsTest() : settings(defaults) { ForegroundSession::resetForTesting(); }
-    ~ProjectsTest() override
-    {
-        PanelControl::install(nullptr);
-        ForegroundSession::resetForTesting();
-    }
+    ~ProjectsTest() override { ForegroundSession::resetForTesting(); }
 
     QString folder(const QString& name)
     {
@@ -192,7 +188,7 @@ TEST_F(ProjectsTest, TheFolderDialogHoldsThePanelAndReleasesItAfterwards)
     FakeApplication application;
     Platform::ScopedInstall<Application> installApp(&application);
     HoldLog panel;
-    PanelControl::install(&panel);
+    env.panel = &panel;
     const QString a = folder("A");
 
     // Confirmed: added, the tool shown even when nothing is new, the hold ends 0.4 s later.

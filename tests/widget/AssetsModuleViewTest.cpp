@@ -50,7 +50,7 @@ protected:
     {
         if (!view_) {
             view_ = std::make_unique<AssetsModuleView>(
-                [] {}, AssetsModuleView::Services{env.shelf(), env.preview, env.workspace, settings});
+                [] {}, AssetsModuleView::Services{env.shelf(), env.preview, env.workspace, settings, panel_});
             EffectiveScheme::setOverride(view_.get(), ColorScheme::dark);
             view_->resize(640, 336);
             view_->show();
@@ -68,12 +68,14 @@ protected:
         EXPECT_TRUE(drop.isAccepted());
     }
 
-    Platform::ScopedInstall<Clock> installClock{&env.clock};
+    ScopedClock installClock{&env.clock};
     Motion::ScopedInstant instant;
     MemoryDefaults defaults;
     SettingsStore settings;
     FakeShelf env{settings};
     QTemporaryDir files;
+    // The panel a tile drag holds open; none unless a test sets one before the view is made.
+    PanelControl* panel_ = nullptr;
     std::unique_ptr<AssetsModuleView> view_;
     int serial_ = 0;
 };
@@ -246,7 +248,7 @@ public:
 TEST_F(AssetsViewTest, ARunningDragKeepsItsTileAndHoldsThePanelOpen)
 {
     HoldingPanel panel;
-    PanelControl::install(&panel);
+    panel_ = &panel;
     stage(2);
     QPointer<AssetTile> dragged = view().tiles().at(0);
     view().setDragging(true);
@@ -258,5 +260,4 @@ TEST_F(AssetsViewTest, ARunningDragKeepsItsTileAndHoldsThePanelOpen)
     EXPECT_FALSE(dragged);
     EXPECT_EQ(view().tiles().size(), 1);
     EXPECT_EQ(panel.log, (QStringList{"hold 1", "release 0"}));
-    PanelControl::install(nullptr);
 }

@@ -61,14 +61,12 @@ protected:
     ClipboardModuleViewTest() : settings(defaults)
     {
         clock.setWallNow(QDateTime::currentDateTimeUtc());
-        PanelControl::install(&panel);
     }
-    ~ClipboardModuleViewTest() override { PanelControl::install(nullptr); }
 
     ClipboardModuleView& open(const QList<ClipItem>& items, QSize size = {640, 402})
     {
         history = std::make_unique<FakeClipboardHistory>(settings, items);
-        view = std::make_unique<ClipboardModuleView>([this] { ++backs; }, *history->service, settings, haptics);
+        view = std::make_unique<ClipboardModuleView>([this] { ++backs; }, *history->service, settings, haptics, &panel);
         EffectiveScheme::setOverride(view.get(), ColorScheme::dark);
         view->resize(size);
         view->show();
@@ -124,7 +122,7 @@ protected:
     }
 
     FakeClock clock;
-    Platform::ScopedInstall<Clock> installClock{&clock};
+    ScopedClock installClock{&clock};
     Motion::ScopedInstant instant;
     MemoryDefaults defaults;
     SettingsStore settings;

@@ -72,7 +72,7 @@ protected:
     }
 
     FakeClock clock;
-    Platform::ScopedInstall<Clock> installClock{&clock};
+    ScopedClock installClock{&clock};
     Motion::ScopedInstant instant;
     MemoryDefaults defaults;
     SettingsStore settings;

@@ -31,7 +31,7 @@ struct Files {
 
 class DropFixture : public NotchRootFixture {
 protected:
-    NotchDropDelegate delegate{viewModel, settings, &panel, &hooks, &modules};
+    NotchDropDelegate delegate{viewModel, settings, modules, &panel, &hooks};
     Files files;
 };
 
@@ -162,7 +162,7 @@ TEST_F(DropFixture, DeliveryOrderPerTool)
     }
     // Tools whose service has not joined yet are still shown.
     log.clear();
-    NotchDropDelegate bare(viewModel, settings, &panel, nullptr, &modules);
+    NotchDropDelegate bare(viewModel, settings, modules, &panel);
     bare.deliver(urls, VarekModule::projects);
     EXPECT_EQ(log, QStringList{QStringLiteral("present projects focus=1 hover=0")});
 }

@@ -53,7 +53,7 @@ TEST(DropWell, RimIsDashedAtRestAndSolidWhenTargeted)
 TEST(DropWell, TargetingBlendsWithQuick)
 {
     FakeClock clock;
-    const Platform::ScopedInstall<Clock> install(&clock);
+    const ScopedClock install(&clock);
     DropWell well;
     EffectiveScheme::setOverride(&well, ColorScheme::light);
     well.setTargeted(true);

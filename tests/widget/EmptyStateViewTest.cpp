@@ -33,7 +33,7 @@ TEST(EmptyStateView, ColumnSpacingAndCentring)
 TEST(EmptyStateView, GoesAwayUnderTheCallersAnimation)
 {
     FakeClock clock;
-    const Platform::ScopedInstall<Clock> install(&clock);
+    const ScopedClock install(&clock);
     QWidget window;
     auto* view = new EmptyStateView(QStringLiteral("doc"), QStringLiteral("Nothing here"), std::nullopt, &window);
     window.show();

@@ -83,7 +83,7 @@ TEST_F(InlineSearchFieldTest, RingAndClearButtonFadeWithQuick)
 {
     other->setFocus();
     FakeClock clock;
-    const Platform::ScopedInstall<Clock> install(&clock);
+    const ScopedClock install(&clock);
     field->setFocused(true);
     clock.advance(clock.nextDueIn());
     const double partway = field->currentLook().ring.alphaF();

@@ -83,7 +83,7 @@ protected:
     MemoryDefaults defaults;
     SettingsStore settings{defaults};
     FakeInspectors inspectors{settings};
-    Platform::ScopedInstall<Clock> installClock{&inspectors.clock};
+    ScopedClock installClock{&inspectors.clock};
     FakeApplication application;
     Platform::ScopedInstall<Application> installApplication{&application};
     FakeFileDialogs dialogs;

@@ -13,8 +13,7 @@
 TEST(KitSwitch, PointerClickSlidesTheKnob)
 {
     FakeClock clock;
-    Platform::ScopedInstall<Clock> installed(&clock);
-    Motion::ScopedInstant animated(false);
+    ScopedClock installed(&clock);
     KitSwitch s;
     EffectiveScheme::setOverride(&s, ColorScheme::light);
     s.resize(s.sizeHint());

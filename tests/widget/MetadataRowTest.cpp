@@ -64,7 +64,7 @@ TEST_F(MetadataRowTest, LongValueIsShortenedInTheMiddle)
 TEST_F(MetadataRowTest, CopyButtonAppearsOnlyUnderThePointerWithFade)
 {
     FakeClock clock;
-    const Platform::ScopedInstall<Clock> clockInstall(&clock);
+    const ScopedClock clockInstall(&clock);
     MetadataRow* r = row(QStringLiteral("Channels"), QStringLiteral("2 (Stereo)"));
     window.show();
     SymbolButton* copy = r->copyButton();

@@ -32,7 +32,7 @@ class ModuleContainerTest : public ::testing::Test {
 protected:
     ModuleContainerTest() : settings(defaults), vm(settings, clock, screens, haptics) {}
 
-    Platform::ScopedInstall<Clock> installClock{&clock};
+    ScopedClock installClock{&clock};
     Motion::ScopedInstant instant;
 
     std::unique_ptr<ModuleContainer> open(VarekModule module)

@@ -164,9 +164,10 @@ TEST(ModuleStripRules, Badges)
     EXPECT_EQ(dot.rect, QRectF(15.5, -2, 6, 6));
     EXPECT_TRUE(dot.text.isEmpty());
 
-    // No service behind a badge yet gives no badge at all, never a zero.
+    // A strip with no tools' context behind it gives no badge at all, never a zero.
+    const ModuleStrip bare;
     for (VarekModule m : VarekModule::allCases())
-        EXPECT_FALSE(ModuleStrip::liveBadge(m).has_value());
+        EXPECT_FALSE(bare.liveBadge(m).has_value());
 }
 
 TEST_F(ModuleStripTest, FullTilesHoverAndSelect)

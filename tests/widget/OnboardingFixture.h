@@ -21,11 +21,9 @@ struct OnboardingFixture {
         : defaults(std::move(stored)), appearance(desktop)
     {
         ForegroundSession::resetForTesting();
-        PanelControl::install(&panel);
     }
-    ~OnboardingFixture() { PanelControl::install(nullptr); }
 
-    OnboardingServices services() { return {settings, shortcuts, scheme}; }
+    OnboardingServices services() { return {settings, shortcuts, scheme, [this] { return &panel; }}; }
 
     FakeApplication app;
     FakeHotKeys hotKeys;
@@ -34,7 +32,7 @@ struct OnboardingFixture {
     Platform::ScopedInstall<Application> installApp{&app};
     Platform::ScopedInstall<HotKeys> installHotKeys{&hotKeys};
     Platform::ScopedInstall<PanelWindow> installPanelWindow{&panelWindow};
-    Platform::ScopedInstall<Clock> installClock{&clock};
+    ScopedClock installClock{&clock};
     MemoryDefaults defaults;
     FakeAppearance appearance;
     SettingsStore settings{defaults};

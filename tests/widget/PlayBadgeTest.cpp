@@ -29,7 +29,7 @@ TEST(PlayBadge, SizesFollowTheDiameter)
 TEST(PlayBadge, HiddenItLetsClicksThroughAndShowingAnimatesWithSnap)
 {
     FakeClock clock;
-    const Platform::ScopedInstall<Clock> install(&clock);
+    const ScopedClock install(&clock);
     int clicks = 0;
     QWidget row;
     row.resize(100, 40);

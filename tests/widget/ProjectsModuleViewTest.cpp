@@ -68,7 +68,7 @@ protected:
         EXPECT_TRUE(enter.isAccepted());
     }
 
-    Platform::ScopedInstall<Clock> installClock{&env.clock};
+    ScopedClock installClock{&env.clock};
     Motion::ScopedInstant instant;
     MemoryDefaults defaults;
     SettingsStore settings;

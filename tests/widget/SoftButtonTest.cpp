@@ -75,7 +75,7 @@ TEST(SoftButton, PaddedShapeReactsToHoverAndPress)
 TEST(SoftButton, HoverAndPressMoveWithSnapAtTheCurrentStrength)
 {
     FakeClock clock;
-    const Platform::ScopedInstall<Clock> install(&clock);
+    const ScopedClock install(&clock);
     QWidget window;
     EffectiveScheme::setOverride(&window, ColorScheme::dark);
     auto* button = new SoftButton(style(), label(), &window);

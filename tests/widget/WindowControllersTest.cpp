@@ -15,8 +15,7 @@
 TEST(SettingsWindowController, BuildsOnceAndRaisesAfterwards)
 {
     SettingsFixture fx;
-    auto& controller = SettingsWindowController::shared();
-    controller.setServicesProvider([&fx] { return fx.services(); });
+    SettingsWindowController controller([&fx] { return fx.services(); });
     controller.show(SettingsSection::about);
     ASSERT_NE(controller.window(), nullptr);
     EXPECT_EQ(controller.window()->size(), QSize(620, 452));
@@ -39,5 +38,4 @@ TEST(SettingsWindowController, BuildsOnceAndRaisesAfterwards)
     EXPECT_EQ(controller.section(), SettingsSection::privacy);
     controller.window()->close();
     drainEvents();
-    controller.setServicesProvider({});
 }

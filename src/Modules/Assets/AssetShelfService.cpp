@@ -10,6 +10,7 @@
 #include "Services/AudioPreviewService.h"
 #include "Services/ListFile.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 #include "Utilities/ReferenceDate.h"
 
 #include <QDir>
@@ -51,16 +52,12 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
     pruneMissing();
 }
 
-AssetShelfService::~AssetShelfService() = default;
-
 AssetShelfService& AssetShelfService::shared()
 {
-    static AssetShelfService* service = new AssetShelfService(
-        Environment{Background::shared(), FileThumbnailer::shared(), Workspace::shared(),
-                    AudioPreviewService::shared(), Haptics::shared(), SettingsStore::shared(), Clock::shared()},
-        defaultStorePath());
-    return *service;
+    return ProcessInstance<AssetShelfService>::get();
 }
+
+AssetShelfService::~AssetShelfService() = default;
 
 QString AssetShelfService::defaultStorePath()
 {

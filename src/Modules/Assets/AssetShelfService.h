@@ -44,9 +44,10 @@ public:
     // Loads `storePath`, then drops the items whose file has gone (rewriting the file when any did) and
     // asks for the thumbnails of the rest.
     AssetShelfService(const Environment& environment, QString storePath, QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static AssetShelfService& shared();
     ~AssetShelfService() override;
 
-    static AssetShelfService& shared();
     static QString defaultStorePath();
 
     const QList<ShelfItem>& items() const { return items_; }

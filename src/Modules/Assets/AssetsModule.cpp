@@ -24,7 +24,7 @@ const ModuleDescriptor& assetsModule()
             return new AssetsModuleView(std::move(onBack),
                                         AssetsModuleView::Services{c.service<AssetShelfService>(),
                                                                    c.service<AudioPreviewService>(),
-                                                                   Workspace::shared(), c.settings()},
+                                                                   Workspace::shared(), c.settings(), c.panel()},
                                         parent);
         },
         // The count of staged files while there are any; reading it creates the shelf on the first draw.

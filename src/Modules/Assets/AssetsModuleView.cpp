@@ -479,7 +479,7 @@ void AssetsModuleView::setDragging(bool dragging)
         return;
     dragging_ = dragging;
     // The panel stays open under a running drag: closing it would take the dragged tile with it.
-    if (PanelControl* panel = PanelControl::shared()) {
+    if (PanelControl* panel = services_.panel) {
         if (dragging)
             panel->setSuppressAutoCollapse(true);
         else

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class PanelControl;
 class DropOutline;
 class AssetShelfService;
 class AudioPreviewService;
@@ -117,6 +118,8 @@ public:
         AudioPreviewService& preview;
         Workspace& workspace;
         SettingsStore& settings;
+        // The panel held open under a tile's drag; none in tests.
+        PanelControl* panel = nullptr;
     };
 
     AssetsModuleView(std::function<void()> onBack, const Services& services, QWidget* parent = nullptr);

@@ -24,7 +24,7 @@ const ModuleDescriptor& audioInfoModule()
         },
         .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
             return new AudioInfoModuleView(std::move(onBack), c.service<AudioInspector>(),
-                                           c.service<AudioPreviewService>(), c.settings(), parent);
+                                           c.service<AudioPreviewService>(), c.settings(), c.panel(), parent);
         },
     };
     return d;

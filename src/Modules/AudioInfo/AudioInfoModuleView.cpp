@@ -68,10 +68,11 @@ protected:
 } // namespace
 
 AudioInfoModuleView::AudioInfoModuleView(std::function<void()> onBack, AudioInspector& inspector,
-                                         AudioPreviewService& preview, SettingsStore& settings, QWidget* parent)
+                                         AudioPreviewService& preview, SettingsStore& settings, PanelControl* panel,
+                                         QWidget* parent)
     : InspectorToolView(VarekModule::audioInfo, std::move(onBack), kHeights, settings, recentsOptions(), &preview,
                         nullptr, QStringLiteral("Choose an audio file…"), parent),
-      inspector_(inspector), preview_(preview), settings_(settings)
+      inspector_(inspector), preview_(preview), settings_(settings), panel_(panel)
 {
     glyph_.setOnChange([this] {
         if (tile_)
@@ -250,7 +251,7 @@ bool AudioInfoModuleView::drop(const std::optional<QUrl>& url)
 void AudioInfoModuleView::choose()
 {
     QPointer<AudioInspector> inspector(&inspector_);
-    FileChooser::pick(QStringLiteral("Choose an audio file to inspect."), {QStringLiteral("audio")},
+    FileChooser::pick(panel_, QStringLiteral("Choose an audio file to inspect."), {QStringLiteral("audio")},
                       [inspector](std::optional<QString> path) {
                           if (path && inspector)
                               inspector->load(QUrl::fromLocalFile(*path));

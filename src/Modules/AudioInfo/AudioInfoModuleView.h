@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+class PanelControl;
 class AudioInspector;
 class EmptyStateView;
 
@@ -22,7 +23,7 @@ public:
     static constexpr Heights kHeights{154, 212};
 
     AudioInfoModuleView(std::function<void()> onBack, AudioInspector& inspector, AudioPreviewService& preview,
-                        SettingsStore& settings, QWidget* parent = nullptr);
+                        SettingsStore& settings, PanelControl* panel = nullptr, QWidget* parent = nullptr);
     ~AudioInfoModuleView() override;
 
     // Cells 2 to 8 of the grid, as shown for `info`.
@@ -67,6 +68,7 @@ private:
     AudioInspector& inspector_;
     AudioPreviewService& preview_;
     SettingsStore& settings_;
+    PanelControl* panel_;
     EmptyStateView* empty_ = nullptr;
     QWidget* reading_ = nullptr;
     // Parts of the card, which is replaced whenever the shown file changes.

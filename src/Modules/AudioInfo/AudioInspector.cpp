@@ -8,6 +8,7 @@
 #include "Platform/Feedback.h"
 #include "Services/AudioPreviewService.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -26,10 +27,7 @@ AudioInspector::AudioInspector(const AudioMetadataReading& reader, const TempoDe
 
 AudioInspector& AudioInspector::shared()
 {
-    static AudioInspector* inspector = new AudioInspector(
-        AudioMetadataService::shared(), BPMDetector::shared(), AudioPreviewService::shared(), SettingsStore::shared(),
-        Haptics::shared(), Clock::shared(), Background::shared(), Defaults::shared());
-    return *inspector;
+    return ProcessInstance<AudioInspector>::get();
 }
 
 QString AudioInspector::summary(const AudioInfo& info)

@@ -33,8 +33,9 @@ public:
     AudioInspector(const AudioMetadataReading& reader, const TempoDetecting& detector, AudioPreviewService& preview,
                    SettingsStore& settings, Haptics& haptics, Clock& clock, Background& background, Defaults& defaults,
                    QObject* parent = nullptr);
-
+    // The program's one instance (the composition root's).
     static AudioInspector& shared();
+
 
     const std::optional<AudioInfo>& info() const { return info_; }
     const std::optional<QUrl>& url() const { return url_; }

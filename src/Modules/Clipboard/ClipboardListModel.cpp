@@ -26,8 +26,8 @@ QString trimSpacesAndTabs(const QString& s)
 } // namespace
 
 ClipboardListModel::ClipboardListModel(ClipboardService& service, SettingsStore& settings, Haptics& haptics,
-                                       QObject* parent)
-    : QObject(parent), service_(service), settings_(settings), haptics_(haptics)
+                                       PanelControl* panel, QObject* parent)
+    : QObject(parent), service_(service), settings_(settings), haptics_(haptics), panel_(panel)
 {
     connect(&service_, &ClipboardService::itemsChanged, this, [this] {
         results_.reset();
@@ -169,8 +169,8 @@ void ClipboardListModel::use(const ClipItem& item)
     service_.copy(item);
     if (settings_.hapticFeedback())
         haptics_.perform();
-    if (PanelControl* panel = PanelControl::shared())
-        panel->dismiss();
+    if (panel_)
+        panel_->dismiss();
 }
 
 void ClipboardListModel::togglePin(const ClipItem& item)

@@ -8,6 +8,7 @@
 
 class ClipboardService;
 class Haptics;
+class PanelControl;
 class SettingsStore;
 
 // What the clipboard tool shows and how it answers keys and the pointer, without any drawing: the
@@ -25,8 +26,9 @@ public:
         QString hint;
     };
 
+    // `panel`: the panel a used entry closes, if any.
     ClipboardListModel(ClipboardService& service, SettingsStore& settings, Haptics& haptics,
-                       QObject* parent = nullptr);
+                       PanelControl* panel = nullptr, QObject* parent = nullptr);
 
     // Pinned first, then newest first, ties in history order; then, for a query (spaces and tabs at
     // its ends aside), the entries whose title or application name contains it, ignoring case.
@@ -78,6 +80,7 @@ private:
     ClipboardService& service_;
     SettingsStore& settings_;
     Haptics& haptics_;
+    PanelControl* panel_;
     QString query_;
     std::optional<QUuid> selection_;
     mutable std::optional<QList<ClipItem>> results_;

@@ -18,7 +18,7 @@ const ModuleDescriptor& clipboardModule()
         .contentHeightCap = 402,
         .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
             return new ClipboardModuleView(std::move(onBack), c.service<ClipboardService>(), c.settings(),
-                                           c.haptics(), parent);
+                                           c.haptics(), c.panel(), parent);
         },
         .hotKey = ShortcutAction::openClipboard,
         // With the history switched off at launch the service is not even created until the tool is shown.

@@ -81,8 +81,9 @@ struct ClipboardModuleView::Placed {
 };
 
 ClipboardModuleView::ClipboardModuleView(std::function<void()> onBack, ClipboardService& service,
-                                         SettingsStore& settings, Haptics& haptics, QWidget* parent)
-    : QWidget(parent), model_(service, settings, haptics)
+                                         SettingsStore& settings, Haptics& haptics, PanelControl* panel,
+                                         QWidget* parent)
+    : QWidget(parent), model_(service, settings, haptics, panel)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     chrome_ = new ModuleChrome(VarekModule::clipboard, std::move(onBack), settings, this);

@@ -15,6 +15,7 @@ class ClipboardService;
 class EmptyStateView;
 class GlyphButton;
 class Haptics;
+class PanelControl;
 class InlineSearchField;
 class ModuleChrome;
 class QScrollArea;
@@ -29,7 +30,7 @@ class ClipboardModuleView final : public QWidget {
 
 public:
     ClipboardModuleView(std::function<void()> onBack, ClipboardService& service, SettingsStore& settings,
-                        Haptics& haptics, QWidget* parent = nullptr);
+                        Haptics& haptics, PanelControl* panel = nullptr, QWidget* parent = nullptr);
     ~ClipboardModuleView() override;
 
     ClipboardListModel& model() { return model_; }

@@ -7,6 +7,7 @@
 #include "Services/AppPaths.h"
 #include "Services/SettingsStore.h"
 #include "Platform/SafeFile.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -159,6 +160,11 @@ ClipboardService::ClipboardService(SettingsStore& settings, Pasteboard& pasteboa
     });
 }
 
+ClipboardService& ClipboardService::shared()
+{
+    return ProcessInstance<ClipboardService>::get();
+}
+
 ClipboardService::Loaded ClipboardService::loadFile(const QString& path)
 {
     Loaded out;
@@ -208,14 +214,6 @@ void ClipboardService::finishLoad()
     adopt(std::move(loaded));
     if (std::exchange(startWhenLoaded_, false))
         start();
-}
-
-ClipboardService& ClipboardService::shared()
-{
-    static ClipboardService* service =
-        new ClipboardService(SettingsStore::shared(), Pasteboard::shared(), ActiveApplication::shared(),
-                             Clock::shared(), Background::shared(), defaultHistoryPath());
-    return *service;
 }
 
 QString ClipboardService::defaultHistoryPath()

@@ -41,9 +41,9 @@ public:
     // has not begun).
     ClipboardService(SettingsStore& settings, Pasteboard& pasteboard, ActiveApplication& activeApplication,
                      Clock& clock, Background& background, QString historyPath, QObject* parent = nullptr);
-
-    // The history in the support folder, against the installed facilities.
+    // The program's one instance (the composition root's).
     static ClipboardService& shared();
+
     static QString defaultHistoryPath();
 
     const QList<ClipItem>& items() const { return items_; }

@@ -3,6 +3,7 @@
 #include "Platform/ColorSampler.h"
 #include "Platform/Defaults.h"
 #include "Services/PanelControl.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -22,9 +23,7 @@ ColorService::ColorService(Defaults& defaults, ColorSampler& sampler, PanelProvi
 
 ColorService& ColorService::shared()
 {
-    static ColorService* service =
-        new ColorService(Defaults::shared(), ColorSampler::shared(), [] { return PanelControl::shared(); });
-    return *service;
+    return ProcessInstance<ColorService>::get();
 }
 
 QList<SampledColor> ColorService::load(StoredValueSlot& slot)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Modules/Color/SampledColor.h"
+#include "Services/PanelControl.h"
 #include "Services/StoredValueSlot.h"
 
 #include <QList>
@@ -27,14 +28,13 @@ public:
 
     using Completion = std::function<void(std::optional<SampledColor>)>;
     // The panel to hold open and give the keyboard back to (none before it exists).
-    using PanelProvider = std::function<PanelControl*()>;
 
     // Loads both lists; an unreadable one is empty, and its stored value is kept aside under
     // "<key>.unreadable" when the next change replaces it.
     ColorService(Defaults& defaults, ColorSampler& sampler, PanelProvider panel, QObject* parent = nullptr);
-
-    // On the installed facilities, made on first use.
+    // The program's one instance (the composition root's).
     static ColorService& shared();
+
 
     const QList<SampledColor>& recents() const { return recents_; }
     const QList<SampledColor>& favorites() const { return favorites_; }

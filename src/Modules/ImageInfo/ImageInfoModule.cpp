@@ -24,7 +24,7 @@ const ModuleDescriptor& imageInfoModule()
         },
         .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
             return new ImageInfoModuleView(std::move(onBack), c.service<ImageInspector>(),
-                                           c.service<RecentThumbnails>(), c.settings(), parent);
+                                           c.service<RecentThumbnails>(), c.settings(), c.panel(), parent);
         },
     };
     return d;

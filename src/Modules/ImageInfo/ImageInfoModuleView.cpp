@@ -8,11 +8,12 @@
 #include <QPainter>
 
 ImageInfoModuleView::ImageInfoModuleView(std::function<void()> onBack, ImageInspector& inspector,
-                                         RecentThumbnails& thumbnails, SettingsStore& settings, QWidget* parent)
+                                         RecentThumbnails& thumbnails, SettingsStore& settings, PanelControl* panel,
+                                         QWidget* parent)
     : InspectorToolView(VarekModule::imageInfo, std::move(onBack), kHeights, settings,
                         RecentFilesStrip::Options{QStringLiteral("photo"), true, false}, nullptr, &thumbnails,
                         QStringLiteral("Choose an image…"), parent),
-      inspector_(inspector)
+      inspector_(inspector), panel_(panel)
 {
     connect(&inspector_, &ImageInspector::infoChanged, this, &ImageInfoModuleView::fileChanged);
     connect(&inspector_, &ImageInspector::rejectedChanged, this, &ImageInfoModuleView::updateWell);
@@ -95,7 +96,7 @@ bool ImageInfoModuleView::drop(const std::optional<QUrl>& url)
 void ImageInfoModuleView::choose()
 {
     QPointer<ImageInspector> inspector(&inspector_);
-    FileChooser::pick(QStringLiteral("Choose an image to inspect."), {QStringLiteral("image")},
+    FileChooser::pick(panel_, QStringLiteral("Choose an image to inspect."), {QStringLiteral("image")},
                       [inspector](std::optional<QString> path) {
                           if (path && inspector)
                               inspector->load(QUrl::fromLocalFile(*path));

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 
+class PanelControl;
 class EmptyStateView;
 class ImageInspector;
 
@@ -19,7 +20,7 @@ public:
     static constexpr Heights kHeights{154, 186};
 
     ImageInfoModuleView(std::function<void()> onBack, ImageInspector& inspector, RecentThumbnails& thumbnails,
-                        SettingsStore& settings, QWidget* parent = nullptr);
+                        SettingsStore& settings, PanelControl* panel = nullptr, QWidget* parent = nullptr);
     ~ImageInfoModuleView() override;
 
     // The grid's cells for `info`, in order.
@@ -44,6 +45,7 @@ private:
     void updateWell();
 
     ImageInspector& inspector_;
+    PanelControl* panel_;
     EmptyStateView* empty_ = nullptr;
     QPointer<QWidget> tile_;
 };

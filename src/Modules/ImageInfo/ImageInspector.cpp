@@ -6,6 +6,7 @@
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -22,10 +23,7 @@ ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& setting
 
 ImageInspector& ImageInspector::shared()
 {
-    static ImageInspector* inspector =
-        new ImageInspector(ImageMetadataService::shared(), SettingsStore::shared(), Haptics::shared(),
-                           Clock::shared(), Background::shared(), Defaults::shared());
-    return *inspector;
+    return ProcessInstance<ImageInspector>::get();
 }
 
 QString ImageInspector::summary(const ImageInfo& info)

@@ -30,8 +30,9 @@ public:
 
     ImageInspector(const ImageReader& reader, SettingsStore& settings, Haptics& haptics, Clock& clock,
                    Background& background, Defaults& defaults, QObject* parent = nullptr);
-
+    // The program's one instance (the composition root's).
     static ImageInspector& shared();
+
 
     const std::optional<ImageInfo>& info() const { return info_; }
     const std::optional<QUrl>& url() const { return url_; }

@@ -21,7 +21,7 @@ const ModuleDescriptor& projectsModule()
         .receive = [](ModuleContext& c, const QList<QUrl>& urls) { c.service<ProjectsService>().add(urls); },
         .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
             return new ProjectsModuleView(std::move(onBack),
-                                          ProjectsModuleView::Services{c.service<ProjectsService>(), c.settings()},
+                                          ProjectsModuleView::Services{c.service<ProjectsService>(), c.settings(), c.panel()},
                                           parent);
         },
     };

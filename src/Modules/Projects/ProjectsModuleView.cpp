@@ -431,7 +431,7 @@ ProjectsModuleView::~ProjectsModuleView() = default;
 
 PanelControl* ProjectsModuleView::panel() const
 {
-    return services_.panel ? services_.panel : PanelControl::shared();
+    return services_.panel;
 }
 
 double ProjectsModuleView::listHeight(qsizetype count)

@@ -90,7 +90,7 @@ public:
     struct Services {
         ProjectsService& projects;
         SettingsStore& settings;
-        // The panel to close after a row opened its folder; PanelControl::shared() when null.
+        // The panel to close after a row opened its folder; none in tests.
         PanelControl* panel = nullptr;
     };
 

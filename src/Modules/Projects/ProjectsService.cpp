@@ -9,6 +9,7 @@
 #include "Services/ListFile.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/ProcessInstance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,16 +33,12 @@ ProjectsService::ProjectsService(const Environment& environment, QString storePa
     }
 }
 
-ProjectsService::~ProjectsService() = default;
-
 ProjectsService& ProjectsService::shared()
 {
-    static ProjectsService* service = new ProjectsService(
-        Environment{Background::shared(), Workspace::shared(), FileDialogs::shared(), Haptics::shared(),
-                    SettingsStore::shared()},
-        defaultStorePath());
-    return *service;
+    return ProcessInstance<ProjectsService>::get();
 }
+
+ProjectsService::~ProjectsService() = default;
 
 QString ProjectsService::defaultStorePath()
 {
@@ -155,14 +152,14 @@ void ProjectsService::reveal(const Project& project)
 
 void ProjectsService::promptToAdd()
 {
-    if (PanelControl* panel = PanelControl::shared())
+    PanelControl* panel = env_.panel ? env_.panel() : nullptr;
+    if (panel)
         panel->setSuppressAutoCollapse(true);
     ForegroundSession::begin();
     QPointer<ProjectsService> self(this);
     env_.dialogs.chooseFolders(QStringLiteral("Choose the folders you want one click away."),
-                               QStringLiteral("Add Project"), [self](const std::optional<QStringList>& paths) {
+                               QStringLiteral("Add Project"), [self, panel](const std::optional<QStringList>& paths) {
                                    ForegroundSession::end();
-                                   PanelControl* panel = PanelControl::shared();
                                    if (!paths) {
                                        if (panel)
                                            panel->releaseAutoCollapse(0);

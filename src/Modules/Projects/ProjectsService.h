@@ -4,6 +4,8 @@
 
 #include "Services/ListFile.h"
 
+#include "Services/PanelControl.h"
+
 #include <QObject>
 #include <QUrl>
 
@@ -31,12 +33,15 @@ public:
         FileDialogs& dialogs;
         Haptics& haptics;
         SettingsStore& settings;
+        // The panel held open while the folder dialog is up and shown on the projects afterwards.
+        PanelProvider panel = {};
     };
 
     ProjectsService(const Environment& environment, QString storePath, QObject* parent = nullptr);
+    // The program's one instance (the composition root's).
+    static ProjectsService& shared();
     ~ProjectsService() override;
 
-    static ProjectsService& shared();
     static QString defaultStorePath();
 
     const QList<Project>& projects() const { return projects_; }

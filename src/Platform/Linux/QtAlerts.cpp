@@ -1,8 +1,16 @@
 #include "Platform/Linux/QtAlerts.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+namespace {
+
+constexpr int kMinimumWidth = 400;
+
+} // namespace
 
 int QtAlerts::run(const Alert& alert)
 {
@@ -12,6 +20,10 @@ int QtAlerts::run(const Alert& alert)
     box.setTextFormat(Qt::PlainText);
     box.setInformativeText(alert.informativeText);
     box.setWindowModality(Qt::ApplicationModal);
+    // Left to itself the box wraps a one-line explanation into three short lines.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(kMinimumWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
     QList<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
         const QString& title = alert.buttons[i];

@@ -63,6 +63,11 @@ ThreadPoolBackground::ThreadPoolBackground()
 
 ThreadPoolBackground::~ThreadPoolBackground()
 {
+    waitForAll();
+}
+
+void ThreadPoolBackground::waitForAll()
+{
     flushAll();
     pool_.waitForDone();
 }

@@ -16,6 +16,8 @@ public:
     void run(Priority priority, std::function<void()> work) override;
     std::shared_ptr<SerialWriter> writer(const QString& name) override;
     void flushAll() override;
+    // Every writer flushed and every job ended.
+    void waitForAll();
 
 private:
     QThreadPool pool_;

@@ -9,6 +9,8 @@
 #include "Platform/X11/X11PanelWindow.h"
 #include "Platform/X11/X11Screens.h"
 
+#include <type_traits>
+
 X11PanelBackends::X11PanelBackends(X11Connection& connection)
     : screens_(std::make_unique<X11Screens>(&connection)),
       monitors_(std::make_unique<X11GlobalMonitors>(&connection)),
@@ -25,23 +27,31 @@ X11PanelBackends::~X11PanelBackends()
 
 void X11PanelBackends::install()
 {
-    Platform::install<Screens>(screens_.get());
-    Platform::install<GlobalMonitors>(monitors_.get());
-    Platform::install<DragPasteboard>(drag_.get());
-    Platform::install<ActiveApplication>(active_.get());
-    Platform::install<PanelWindow>(panel_.get());
+    if (installed_)
+        return;
+    installed_ = true;
+    previous_.screens = Platform::install<Screens>(screens_.get());
+    previous_.monitors = Platform::install<GlobalMonitors>(monitors_.get());
+    previous_.drag = Platform::install<DragPasteboard>(drag_.get());
+    previous_.active = Platform::install<ActiveApplication>(active_.get());
+    previous_.panel = Platform::install<PanelWindow>(panel_.get());
 }
 
 void X11PanelBackends::uninstall()
 {
-    auto clear = [](auto* mine, auto tag) {
-        using T = typename decltype(tag)::type;
-        if (Platform::has<T>() && &Platform::get<T>() == static_cast<T*>(mine))
-            Platform::install<T>(nullptr);
+    if (!installed_)
+        return;
+    installed_ = false;
+    // Puts back what was there before, in each slot that still holds ours.
+    auto restore = [](auto* mine, auto* previous) {
+        using T = std::remove_pointer_t<decltype(previous)>;
+        T* current = Platform::install<T>(previous);
+        if (current != mine)
+            Platform::install<T>(current);
     };
-    clear(screens_.get(), std::type_identity<Screens>{});
-    clear(monitors_.get(), std::type_identity<GlobalMonitors>{});
-    clear(drag_.get(), std::type_identity<DragPasteboard>{});
-    clear(active_.get(), std::type_identity<ActiveApplication>{});
-    clear(panel_.get(), std::type_identity<PanelWindow>{});
+    restore(static_cast<Screens*>(screens_.get()), previous_.screens);
+    restore(static_cast<GlobalMonitors*>(monitors_.get()), previous_.monitors);
+    restore(static_cast<DragPasteboard*>(drag_.get()), previous_.drag);
+    restore(static_cast<ActiveApplication*>(active_.get()), previous_.active);
+    restore(static_cast<PanelWindow*>(panel_.get()), previous_.panel);
 }

@@ -2,6 +2,11 @@
 
 #include <memory>
 
+class ActiveApplication;
+class DragPasteboard;
+class GlobalMonitors;
+class PanelWindow;
+class Screens;
 class X11ActiveApplication;
 class X11Connection;
 class X11DragPasteboard;
@@ -16,6 +21,7 @@ public:
     explicit X11PanelBackends(X11Connection& connection);
     ~X11PanelBackends();
 
+    // Installs the five as the process-wide backends; uninstall() puts back what they replaced.
     void install();
     void uninstall();
 
@@ -31,4 +37,12 @@ private:
     std::unique_ptr<X11DragPasteboard> drag_;
     std::unique_ptr<X11ActiveApplication> active_;
     std::unique_ptr<X11PanelWindow> panel_;
+    bool installed_ = false;
+    struct {
+        Screens* screens = nullptr;
+        GlobalMonitors* monitors = nullptr;
+        DragPasteboard* drag = nullptr;
+        ActiveApplication* active = nullptr;
+        PanelWindow* panel = nullptr;
+    } previous_;
 };
