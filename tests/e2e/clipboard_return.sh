@@ -20,7 +20,7 @@ panel_height() {
   [ -n "$id" ] && xwininfo -id "$id" | awk '/Height:/ {print $2}'
 }
 
-xcompmgr >/dev/null 2>&1 & cm=$!
+start_compositor
 desktop=$(pixel 20 700)
 
 trap 'kill -TERM $pid 2>/dev/null || true; kill $cm 2>/dev/null || true' EXIT

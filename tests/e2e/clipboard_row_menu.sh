@@ -14,7 +14,7 @@ cat > "$support/clipboard.json" <<'JSON'
  {"id":"7F9619FF-8B86-D011-B42D-00C04FC964FF","kind":"text","date":788900000,"pinned":false,"text":"keep me"}]
 JSON
 
-xcompmgr >/dev/null 2>&1 & cm=$!
+start_compositor
 read -r sw _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 cx=$((sw / 2))
 desktop=$(pixel 20 700)

@@ -22,7 +22,7 @@ poll 10 pactl info || fail "the sound server did not start: $(tail -2 "$HOME/pul
 pactl load-module module-null-sink sink_name=qbnull >/dev/null
 pactl set-default-sink qbnull
 
-xcompmgr >/dev/null 2>&1 & cm=$!
+start_compositor
 pid=""
 helper=""
 rec=""

@@ -14,7 +14,7 @@ cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")"
 
 pid=""
-xcompmgr >/dev/null 2>&1 & cm=$!
+start_compositor
 cleanup() { kill ${pid:+"$pid"} "$cm" 2>/dev/null || true; }
 trap cleanup EXIT
 

@@ -10,7 +10,7 @@ cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")"
 printf '{"app.hasCompletedOnboarding": true, "general.hoverOpenDelay": 1.0}' > "$cfg"
 
-xcompmgr >/dev/null 2>&1 & cm=$!
+start_compositor
 pid=""
 trap 'kill ${pid:+"$pid"} "$cm" 2>/dev/null || true' EXIT
 read -r sw _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')

@@ -27,7 +27,7 @@ flip() {
   wait_for 10 "the portal to take scheme $1" grep -q "^scheme $1" "$HOME/portal.log"
 }
 
-xcompmgr >/dev/null 2>&1 & cm=$!
+start_compositor
 read -r sw _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 cx=$((sw / 2))
 desktop=$(pixel 20 700)

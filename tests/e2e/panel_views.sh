@@ -12,7 +12,7 @@ mkdir -p "$(dirname "$cfg")"
 # Opening by resting the pointer would race the hover screenshot: a long delay keeps it hovered.
 printf '{"app.hasCompletedOnboarding": true, "general.hoverOpenDelay": 30}' > "$cfg"
 
-xcompmgr >/dev/null 2>&1 & cm=$!
+start_compositor
 helper=""
 start_program
 cleanup() { kill "$pid" "$cm" ${helper:+"$helper"} 2>/dev/null || true; }

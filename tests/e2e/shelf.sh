@@ -45,7 +45,8 @@ entry() { printf '{"id":"%s","path":"%s","addedAt":%s}' "$(tr a-f A-F < /proc/sy
   printf ']'
 } > "$support/shelf.json"
 
-xcompmgr >/dev/null 2>&1 & pids+=($!)
+start_compositor
+pids+=("$cm")
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 cx=$((sw / 2))
 desktop=$(pixel 20 700)

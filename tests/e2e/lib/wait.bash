@@ -51,6 +51,13 @@ bare() { ! drawn "$1" "$2"; }
 # The pixel at X,Y is no longer FROM.
 changed() { [ "$(pixel "$1" "$2")" != "$3" ]; }
 
+# start_compositor: xcompmgr ($cm) blending the windows, once it paints the desktop: grey, where the
+# bare root is black like the closed notch, so a desktop colour taken before would hide the notch.
+start_compositor() {
+  xcompmgr >/dev/null 2>&1 & cm=$!
+  wait_for 10 "the compositor to paint the desktop" eval '[ "$(pixel 20 700)" != 0,0,0 ]'
+}
+
 # A fingerprint of the region WxH+X+Y of the screen.
 region() { import -window root -crop "$1" +repage -depth 8 rgb:- | md5sum; }
 # The region no longer looks as it did when FROM=$(region ...) was taken.
