@@ -6,14 +6,13 @@
 #include "Core/Motion.h"
 #include "Core/Palette.h"
 #include "Modules/ModuleChrome.h"
+#include "Modules/FileDropTarget.h"
 #include "Services/SettingsStore.h"
 
 #include <QCoreApplication>
-#include <QDragEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QHBoxLayout>
-#include <QMimeData>
 #include <QPainter>
 
 #include <cmath>
@@ -61,13 +60,6 @@ void fadeIn(QWidget* widget)
     opacity->animateTo(1.0, *animation);
 }
 
-std::optional<QUrl> firstUrl(const QMimeData* data)
-{
-    if (!data || !data->hasUrls() || data->urls().isEmpty())
-        return std::nullopt;
-    return data->urls().constFirst();
-}
-
 } // namespace
 
 InspectorToolView::InspectorToolView(VarekModule module, std::function<void()> onBack, Heights heights,
@@ -77,7 +69,9 @@ InspectorToolView::InspectorToolView(VarekModule module, std::function<void()> o
     : QWidget(parent), heights_(heights), settings_(settings)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAcceptDrops(true);
+    dropTarget_ = new FileDropTarget(this, [this](const QList<QUrl>& urls) {
+        return drop(urls.isEmpty() ? std::nullopt : std::optional<QUrl>(urls.constFirst()));
+    });
     chrome_ = new ModuleChrome(module, std::move(onBack), settings, this);
     content_ = new QWidget;
     content_->setAttribute(Qt::WA_TranslucentBackground);
@@ -119,6 +113,7 @@ void InspectorToolView::start()
     // What is there when the tool opens is simply there: only later changes fade in.
     Motion::Transaction none(std::nullopt);
     well_ = new DropWell(makeWellContent(), content_);
+    dropTarget_->setWell(well_);
     fileChanged();
     recentsChanged();
 }
@@ -201,37 +196,9 @@ void InspectorToolView::layoutContent()
     strip_->setGeometry(0, mainH, w, stripH);
 }
 
-void InspectorToolView::setTargeted(bool targeted)
+bool InspectorToolView::isTargeted() const
 {
-    if (targeted_ == targeted)
-        return;
-    targeted_ = targeted;
-    Motion::withAnimation(Motion::quick(), [&] {
-        if (well_)
-            well_->setTargeted(targeted);
-    });
-}
-
-void InspectorToolView::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!event->mimeData()->hasUrls())
-        return event->ignore();
-    event->acceptProposedAction();
-    setTargeted(true);
-}
-
-void InspectorToolView::dragLeaveEvent(QDragLeaveEvent*)
-{
-    setTargeted(false);
-}
-
-void InspectorToolView::dropEvent(QDropEvent* event)
-{
-    setTargeted(false);
-    if (drop(firstUrl(event->mimeData())))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    return dropTarget_->isTargeted();
 }
 
 void InspectorToolView::resizeEvent(QResizeEvent*)

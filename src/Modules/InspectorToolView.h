@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class FileDropTarget;
 class DropWell;
 class GlyphButton;
 class ModuleChrome;
@@ -38,7 +39,7 @@ public:
     RecentFilesStrip* strip() const { return strip_; }
     GlyphButton* chooseButton() const { return choose_; }
     GlyphButton* clearButton() const { return clear_; }
-    bool isTargeted() const { return targeted_; }
+    bool isTargeted() const;
     bool showingAllRecents() const { return showingAll_; }
 
     static constexpr double kWellInset = 14;
@@ -70,14 +71,10 @@ protected:
     // The recents or their expansion changed.
     void recentsChanged();
 
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setTargeted(bool targeted);
     void setShowingAll(bool showing);
     void layoutContent();
     void publish();
@@ -93,6 +90,6 @@ private:
     QWidget* actions_;
     GlyphButton* choose_;
     GlyphButton* clear_;
-    bool targeted_ = false;
+    FileDropTarget* dropTarget_;
     bool showingAll_ = false;
 };

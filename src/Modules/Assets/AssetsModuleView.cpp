@@ -13,6 +13,7 @@
 #include "Core/Theme.h"
 #include "Core/GlassScroll.h"
 #include "Modules/DropOutline.h"
+#include "Modules/FileDropTarget.h"
 #include "Modules/Assets/AssetShelfService.h"
 #include "Modules/ModuleChrome.h"
 #include "Platform/Symbols.h"
@@ -407,7 +408,11 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
     : QWidget(parent), services_(services)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAcceptDrops(true);
+    dropTarget_ = new FileDropTarget(this, [this](const QList<QUrl>& urls) {
+        AssetShelfService& shelf = services_.shelf;
+        Motion::withAnimation(Motion::quick(), [&] { shelf.add(urls); });
+        return true;
+    });
     chrome_ = new ModuleChrome(VarekModule::assets, std::move(onBack), services_.settings, this);
     content_ = new QWidget;
     content_->setAttribute(Qt::WA_TranslucentBackground);
@@ -421,6 +426,8 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
     scroll_ = glass.area;
     grid_ = glass.host;
     outline_ = new DropOutline(DropOutline::Fill::faint, content_);
+    dropTarget_->setWell(well_);
+    dropTarget_->setOutline(outline_);
     chrome_->setContent(content_);
 
     actions_ = new QWidget;
@@ -566,44 +573,9 @@ void AssetsModuleView::layoutGrid()
     grid_->resize(std::max(1, scroll_->width()), int(std::ceil(height)));
 }
 
-void AssetsModuleView::setTargeted(bool targeted)
+bool AssetsModuleView::isTargeted() const
 {
-    if (targeted_ == targeted)
-        return;
-    targeted_ = targeted;
-    Motion::withAnimation(Motion::quick(), [&] {
-        well_->setTargeted(targeted);
-        outline_->setShown(targeted);
-    });
-}
-
-void AssetsModuleView::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!event->mimeData()->hasUrls())
-        return event->ignore();
-    event->acceptProposedAction();
-    setTargeted(true);
-}
-
-void AssetsModuleView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!event->mimeData()->hasUrls())
-        return event->ignore();
-    event->acceptProposedAction();
-}
-
-void AssetsModuleView::dragLeaveEvent(QDragLeaveEvent*)
-{
-    setTargeted(false);
-}
-
-void AssetsModuleView::dropEvent(QDropEvent* event)
-{
-    setTargeted(false);
-    const QList<QUrl> urls = event->mimeData()->urls();
-    event->acceptProposedAction();
-    AssetShelfService& shelf = services_.shelf;
-    Motion::withAnimation(Motion::quick(), [&] { shelf.add(urls); });
+    return dropTarget_->isTargeted();
 }
 
 void AssetsModuleView::resizeEvent(QResizeEvent*)

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class FileDropTarget;
 class PanelControl;
 class DropOutline;
 class AssetShelfService;
@@ -140,16 +141,12 @@ public:
     AssetTile* tile(const QUuid& id) const { return tiles_.value(id); }
     GlyphButton* clearButton() const { return clear_; }
     QLabel* countLabel() const { return count_; }
-    bool isTargeted() const { return targeted_; }
+    bool isTargeted() const;
 
     // A tile's drag is running: the grid is not rebuilt under it until it ends.
     void setDragging(bool dragging);
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -158,7 +155,6 @@ private:
     void layoutContent();
     void layoutGrid();
     void publish();
-    void setTargeted(bool targeted);
 
     Services services_;
     ModuleChrome* chrome_;
@@ -173,7 +169,7 @@ private:
     GlyphButton* clear_;
     QHash<QUuid, QPointer<AssetTile>> tiles_;
     QList<QUuid> order_;
-    bool targeted_ = false;
+    FileDropTarget* dropTarget_;
     bool dragging_ = false;
     bool rebuildPending_ = false;
 };

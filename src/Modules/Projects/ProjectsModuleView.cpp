@@ -11,6 +11,7 @@
 #include "Core/Theme.h"
 #include "Core/GlassScroll.h"
 #include "Modules/DropOutline.h"
+#include "Modules/FileDropTarget.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/Projects/ProjectsService.h"
 #include "Platform/Symbols.h"
@@ -403,7 +404,10 @@ ProjectsModuleView::ProjectsModuleView(std::function<void()> onBack, const Servi
     : QWidget(parent), services_(services)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAcceptDrops(true);
+    dropTarget_ = new FileDropTarget(this, [this](const QList<QUrl>& urls) {
+        ProjectsService& service = services_.projects;
+        return Motion::withAnimation(Motion::quick(), [&] { return service.add(urls); }) > 0;
+    });
     chrome_ = new ModuleChrome(VarekModule::projects, std::move(onBack), services_.settings, this);
     content_ = new QWidget;
     content_->setAttribute(Qt::WA_TranslucentBackground);
@@ -416,6 +420,8 @@ ProjectsModuleView::ProjectsModuleView(std::function<void()> onBack, const Servi
     scroll_ = glass.area;
     list_ = glass.host;
     outline_ = new DropOutline(DropOutline::Fill::none, content_);
+    dropTarget_->setWell(well_);
+    dropTarget_->setOutline(outline_);
     chrome_->setContent(content_);
 
     add_ = new GlyphButton(QStringLiteral("plus"), QStringLiteral("Add project folder"), false,
@@ -574,47 +580,9 @@ void ProjectsModuleView::layoutContent()
     list_->resize(std::max(1, w), int(std::ceil(y - kRowSpacing + kListPadding)));
 }
 
-void ProjectsModuleView::setTargeted(bool targeted)
+bool ProjectsModuleView::isTargeted() const
 {
-    if (targeted_ == targeted)
-        return;
-    targeted_ = targeted;
-    Motion::withAnimation(Motion::quick(), [&] {
-        well_->setTargeted(targeted);
-        outline_->setShown(targeted);
-    });
-}
-
-void ProjectsModuleView::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!event->mimeData()->hasUrls())
-        return event->ignore();
-    event->acceptProposedAction();
-    setTargeted(true);
-}
-
-void ProjectsModuleView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!event->mimeData()->hasUrls())
-        return event->ignore();
-    event->acceptProposedAction();
-}
-
-void ProjectsModuleView::dragLeaveEvent(QDragLeaveEvent*)
-{
-    setTargeted(false);
-}
-
-void ProjectsModuleView::dropEvent(QDropEvent* event)
-{
-    setTargeted(false);
-    const QList<QUrl> urls = event->mimeData()->urls();
-    ProjectsService& service = services_.projects;
-    const int added = Motion::withAnimation(Motion::quick(), [&] { return service.add(urls); });
-    if (added > 0)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    return dropTarget_->isTargeted();
 }
 
 void ProjectsModuleView::resizeEvent(QResizeEvent*)

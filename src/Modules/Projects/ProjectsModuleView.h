@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class FileDropTarget;
 class DropOutline;
 class DropWell;
 class FilledButton;
@@ -113,7 +114,7 @@ public:
     QScrollArea* scrollArea() const { return scroll_; }
     QList<ProjectRow*> rows() const;
     ProjectRow* row(const QUuid& id) const { return rows_.value(id); }
-    bool isTargeted() const { return targeted_; }
+    bool isTargeted() const;
 
     std::optional<QUuid> renaming() const { return renaming_; }
     QString draftName() const { return draftName_; }
@@ -125,10 +126,6 @@ public:
     void setDragging(bool dragging);
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -136,7 +133,6 @@ private:
     void rebuild();
     void layoutContent();
     void publish();
-    void setTargeted(bool targeted);
 
     Services services_;
     ModuleChrome* chrome_;
@@ -151,7 +147,7 @@ private:
     QList<QUuid> order_;
     std::optional<QUuid> renaming_;
     QString draftName_;
-    bool targeted_ = false;
+    FileDropTarget* dropTarget_;
     bool dragging_ = false;
     bool rebuildPending_ = false;
 };
