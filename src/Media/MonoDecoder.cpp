@@ -12,6 +12,10 @@ extern "C" {
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -29,6 +33,11 @@ struct FreeResampler {
 };
 
 constexpr int kOutRate = int(TempoAnalysis::kSampleRate);
+
+struct Decoded {
+    std::vector<float> samples;
+    std::string inputKey;
+};
 
 // The file's length in frames of its own rate, or -1 when unknown.
 qint64 lengthInFrames(const AVFormatContext& format, const AVStream& stream, int rate)
@@ -72,14 +81,14 @@ public:
     // Converts `count` frames of `f` from frame `offset` on and appends them; null `f` drains.
     bool convert(const AVFrame* f, int offset, int count, std::vector<float>& out)
     {
-        std::vector<const uint8_t*> planes;
+        planes_.clear();
         if (f) {
             const int bytes = av_get_bytes_per_sample(AVSampleFormat(f->format));
             const bool planar = av_sample_fmt_is_planar(AVSampleFormat(f->format));
             const int channels = f->ch_layout.nb_channels;
             const size_t step = size_t(bytes) * size_t(planar ? 1 : channels);
             for (int p = 0; p < (planar ? channels : 1); ++p)
-                planes.push_back(f->extended_data[p] + size_t(offset) * step);
+                planes_.push_back(f->extended_data[p] + size_t(offset) * step);
         }
         for (;;) {
             const int room = swr_get_out_samples(swr_.get(), f ? count : 0);
@@ -88,7 +97,7 @@ public:
             const size_t at = out.size();
             out.resize(at + size_t(room));
             uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + at);
-            const int made = swr_convert(swr_.get(), &dst, room, f ? planes.data() : nullptr, f ? count : 0);
+            const int made = swr_convert(swr_.get(), &dst, room, f ? planes_.data() : nullptr, f ? count : 0);
             if (made < 0)
                 return false;
             out.resize(at + size_t(made));
@@ -97,10 +106,19 @@ public:
         }
     }
 
+    // What the resampler was set up for, to tell whether two runs converted the same kind of input.
+    std::string inputKey() const
+    {
+        char layout[128] = {};
+        av_channel_layout_describe(&layout_, layout, sizeof layout);
+        return std::to_string(rate_) + '/' + std::to_string(format_) + '/' + layout;
+    }
+
     ~Resampler() { av_channel_layout_uninit(&layout_); }
 
 private:
     std::unique_ptr<SwrContext, FreeResampler> swr_;
+    std::vector<const uint8_t*> planes_;
     AVChannelLayout layout_ = {};
     int rate_ = 0;
     int format_ = -1;
@@ -112,16 +130,18 @@ private:
 // still starts at its exact frame.
 class WindowDecoder {
 public:
+    // Without `drain` the resampler's tail (the last few output samples, which wait for input that
+    // never comes) is left out.
     WindowDecoder(AVFormatContext& format, const AVStream& stream, AVCodecContext& decoder,
-                  TempoAnalysis::Window window)
-        : format_(format), stream_(stream), decoder_(decoder), window_(window),
+                  TempoAnalysis::Window window, bool drain = true)
+        : format_(format), stream_(stream), decoder_(decoder), window_(window), drain_(drain),
           rate_(stream.codecpar->sample_rate), warmUp_(rate_)
     {
         out_.reserve(size_t(double(window.count) * kOutRate / rate_) + 1024);
         decoder_.pkt_timebase = stream.time_base;
     }
 
-    std::optional<std::vector<float>> run()
+    std::optional<Decoded> run()
     {
         std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
         frame_.reset(av_frame_alloc());
@@ -137,9 +157,9 @@ public:
                 decode(*packet);
             av_packet_unref(packet.get());
         }
-        if (failed_ || taken_ == 0 || !resampler_.convert(nullptr, 0, 0, out_) || out_.empty())
+        if (failed_ || taken_ == 0 || (drain_ && !resampler_.convert(nullptr, 0, 0, out_)) || out_.empty())
             return std::nullopt;
-        return std::move(out_);
+        return Decoded{std::move(out_), resampler_.inputKey()};
     }
 
 private:
@@ -229,6 +249,7 @@ private:
     const AVStream& stream_;
     AVCodecContext& decoder_;
     const TempoAnalysis::Window window_;
+    const bool drain_;
     const int rate_;
     const qint64 warmUp_;  // decoders settle (bit reservoirs, overlaps) well within a second
 
@@ -247,41 +268,185 @@ private:
     bool jumped_ = false;
 };
 
+// One open file with its audio stream's decoder, ready to decode.
+struct Source {
+    MediaOpener::Format format;
+    AVStream* stream = nullptr;
+    std::unique_ptr<AVCodecContext, FreeCodec> decoder;
+    TempoAnalysis::Window window;  // the analysis window, at the stream's rate
+    int rate = 0;
+};
+
+std::optional<Source> openSource(const QString& path)
+{
+    Source s;
+    s.format = MediaOpener::open(path, std::chrono::seconds(30));
+    if (!s.format)
+        return std::nullopt;
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(s.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index < 0 || !codec)
+        return std::nullopt;
+    s.stream = s.format->streams[index];
+    s.rate = s.stream->codecpar->sample_rate;
+    if (s.rate <= 0)
+        return std::nullopt;
+
+    // An unknown length analyses from the start.
+    const qint64 length = lengthInFrames(*s.format, *s.stream, s.rate);
+    s.window = length > 0 ? TempoAnalysis::analysisWindow(s.rate, length)
+                          : TempoAnalysis::Window{0, qint64(s.rate) * 45};
+    if (s.window.count <= 0)
+        return std::nullopt;
+
+    s.decoder.reset(avcodec_alloc_context3(codec));
+    if (!s.decoder || avcodec_parameters_to_context(s.decoder.get(), s.stream->codecpar) < 0)
+        return std::nullopt;
+    s.decoder->thread_count = 1;
+    if (avcodec_open2(s.decoder.get(), codec, nullptr) < 0)
+        return std::nullopt;
+    for (unsigned i = 0; i < s.format->nb_streams; ++i)
+        s.format->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    return s;
+}
+
+// One piece of the window decoded on its own: `count` frames from `start` frames into the window (at
+// the stream's rate), and which of the output samples they give are kept.
+struct Piece {
+    qint64 start = 0;
+    qint64 count = 0;
+    qint64 drop = 0;
+    qint64 keep = -1;  // -1: everything from `drop` on, the resampler drained (the last piece)
+};
+
+std::optional<Decoded> decodePiece(Source& s, const Piece& piece)
+{
+    const TempoAnalysis::Window range{s.window.skip + piece.start, piece.count};
+    std::optional<Decoded> d = WindowDecoder(*s.format, *s.stream, *s.decoder, range, piece.keep < 0).run();
+    if (!d || qint64(d->samples.size()) < piece.drop + std::max<qint64>(piece.keep, 0))
+        return std::nullopt;
+    auto& v = d->samples;
+    v.erase(v.begin(), v.begin() + piece.drop);
+    if (piece.keep >= 0)
+        v.resize(size_t(piece.keep));
+    return d;
+}
+
+// Decoders whose output, once they have settled, does not depend on where decoding began: no state
+// beyond the previous frame or two. (AAC's noise substitution draws from a generator that runs through
+// the whole stream, so its samples differ in their last bits with the starting point.)
+bool settlesAfterAJump(AVCodecID id)
+{
+    if (id >= AV_CODEC_ID_FIRST_AUDIO && id < AV_CODEC_ID_ADPCM_IMA_QT)  // PCM of every kind
+        return true;
+    switch (id) {
+    case AV_CODEC_ID_MP1:
+    case AV_CODEC_ID_MP2:
+    case AV_CODEC_ID_MP3:
+    case AV_CODEC_ID_FLAC:
+    case AV_CODEC_ID_VORBIS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The resampler's output at a point depends only on the input around it (within its filter's reach),
+// and its phase repeats every `period` input frames (`outPeriod` output samples). So the window can be
+// cut at whole periods into pieces decoded at once, each started a little early and stopped a little
+// late, giving exactly the samples of one pass. The decoders settle within their own warm-up (see
+// WindowDecoder). Pieces that disagree in any way fall back to one pass.
+std::vector<Piece> pieces(const Source& s, int wanted)
+{
+    if (!settlesAfterAJump(s.stream->codecpar->codec_id))
+        return {};
+    const int g = std::gcd(s.rate, kOutRate);
+    const qint64 period = s.rate / g;
+    const qint64 outPeriod = kOutRate / g;
+    // Well past the filter's reach (a few milliseconds) on either side.
+    const qint64 margin = (qint64(s.rate) / 8 + period - 1) / period * period;
+    const qint64 periods = s.window.count / period;
+    const qint64 minimum = qint64(s.rate) * 5 / period;  // no piece under some 5 s
+    const int n = int(std::min<qint64>(wanted, periods / minimum));
+    if (n < 2 || s.window.count < qint64(n) * (2 * margin + period))
+        return {};
+    std::vector<Piece> out;
+    const qint64 step = periods / n * period;
+    for (int k = 0; k < n; ++k) {
+        const qint64 begin = k * step;
+        const qint64 early = k == 0 ? 0 : margin;
+        Piece p;
+        p.start = begin - early;
+        p.drop = early / period * outPeriod;
+        if (k + 1 < n) {
+            p.count = begin + step + margin - p.start;
+            p.keep = step / period * outPeriod;
+        } else {
+            p.count = s.window.count - p.start;
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
+std::optional<std::vector<float>> inPieces(const QString& path, Source& first, const std::vector<Piece>& plan)
+{
+    std::vector<std::optional<Decoded>> parts(plan.size());
+    std::vector<std::thread> helpers;
+    for (size_t k = 1; k < plan.size(); ++k) {
+        try {
+            helpers.emplace_back([&, k] {
+                std::optional<Source> s = openSource(path);
+                if (s && s->window == first.window)
+                    parts[k] = decodePiece(*s, plan[k]);
+            });
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: the missing pieces send us to one pass
+        }
+    }
+    parts[0] = decodePiece(first, plan[0]);
+    for (std::thread& t : helpers)
+        t.join();
+    size_t total = 0;
+    for (const std::optional<Decoded>& p : parts) {
+        if (!p || p->inputKey != parts[0]->inputKey)
+            return std::nullopt;
+        total += p->samples.size();
+    }
+    std::vector<float> out;
+    out.reserve(total);
+    for (const std::optional<Decoded>& p : parts)
+        out.insert(out.end(), p->samples.begin(), p->samples.end());
+    return out;
+}
+
 } // namespace
 
 namespace MonoDecoder {
 
-std::optional<std::vector<float>> analysisSamples(const QString& path)
+int defaultPieces()
 {
-    MediaOpener::Format format = MediaOpener::open(path, std::chrono::seconds(30));
-    if (!format)
-        return std::nullopt;
-    const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (index < 0 || !codec)
-        return std::nullopt;
-    AVStream* stream = format->streams[index];
-    const int rate = stream->codecpar->sample_rate;
-    if (rate <= 0)
-        return std::nullopt;
+    // Leave a core for the interface and the rest of the program.
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 3);
+}
 
-    // An unknown length analyses from the start.
-    const qint64 length = lengthInFrames(*format, *stream, rate);
-    const TempoAnalysis::Window window = length > 0 ? TempoAnalysis::analysisWindow(rate, length)
-                                                    : TempoAnalysis::Window{0, qint64(rate) * 45};
-    if (window.count <= 0)
+std::optional<std::vector<float>> analysisSamples(const QString& path, int pieceCount)
+{
+    std::optional<Source> s = openSource(path);
+    if (!s)
         return std::nullopt;
-
-    std::unique_ptr<AVCodecContext, FreeCodec> decoder(avcodec_alloc_context3(codec));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0)
+    const std::vector<Piece> plan = pieces(*s, std::max(1, pieceCount));
+    if (!plan.empty()) {
+        if (std::optional<std::vector<float>> out = inPieces(path, *s, plan))
+            return out;
+        s = openSource(path);
+        if (!s)
+            return std::nullopt;
+    }
+    std::optional<Decoded> d = WindowDecoder(*s->format, *s->stream, *s->decoder, s->window).run();
+    if (!d)
         return std::nullopt;
-    decoder->thread_count = 1;
-    if (avcodec_open2(decoder.get(), codec, nullptr) < 0)
-        return std::nullopt;
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        format->streams[i]->discard = int(i) == index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-
-    return WindowDecoder(*format, *stream, *decoder, window).run();
+    return std::move(d->samples);
 }
 
 } // namespace MonoDecoder

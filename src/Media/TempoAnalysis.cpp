@@ -51,15 +51,19 @@ std::optional<Envelopes> onsetEnvelopes(const std::vector<float>& samples)
         for (int i = 0; i < kFrame; ++i)
             frame[size_t(i)] = in[i] * window[size_t(i)];
         fft.magnitudes(frame.data(), magnitudes.data());
+        // Only rises count. Adding 0 for the others gives the same sums, in the same order, without a
+        // branch per bin that no predictor can guess.
         float full = 0;
         float low = 0;
-        for (int k = 0; k < kBins; ++k) {
+        for (int k = 0; k < kLowBins; ++k) {
             const float d = magnitudes[size_t(k)] - previous[size_t(k)];
-            if (d > 0) {
-                full += d;
-                if (k < kLowBins)
-                    low += d;
-            }
+            const float rise = d > 0 ? d : 0.0f;
+            full += rise;
+            low += rise;
+        }
+        for (int k = kLowBins; k < kBins; ++k) {
+            const float d = magnitudes[size_t(k)] - previous[size_t(k)];
+            full += d > 0 ? d : 0.0f;
         }
         raw.full.push_back(full);
         raw.low.push_back(low);

@@ -20,30 +20,24 @@ panel_height() {
   [ -n "$id" ] && xwininfo -id "$id" | awk '/Height:/ {print $2}'
 }
 
-xcompmgr >/dev/null 2>&1 & cm=$!
-pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
+start_compositor
 desktop=$(pixel 20 700)
 
 trap 'kill -TERM $pid 2>/dev/null || true; kill $cm 2>/dev/null || true' EXIT
 start_program
-for _ in $(seq 1 100); do [ -n "$(panel_height)" ] && break; sleep 0.05; done
+wait_for 10 "the panel window" eval '[ -n "$(panel_height)" ]'
 closed=$(panel_height)
-[ -n "$closed" ] || fail "no panel window"
 
+taller() { [ "$(panel_height)" -gt "$1" ]; }
 xdotool key super+shift+v
-for _ in $(seq 1 60); do [ "$(panel_height)" -gt 150 ] && break; sleep 0.05; done
-[ "$(panel_height)" -gt 150 ] || fail "the clipboard tool did not open"
+wait_for 10 "the clipboard tool to open" taller 150
 wait_settled
 # Beside the list, at the panel's left margin, the glass is drawn, not the desktop.
 [ "$(pixel 672 185)" != "$desktop" ] || fail "the list punches a hole through the panel"
 
+clipboard() { timeout 2 xclip -selection clipboard -o 2>/dev/null || true; }
 xdotool key Return
-for _ in $(seq 1 40); do
-  [ "$(timeout 2 xclip -selection clipboard -o 2>/dev/null || true)" = "from the history" ] && break
-  sleep 0.05
-done
-[ "$(timeout 2 xclip -selection clipboard -o 2>/dev/null || true)" = "from the history" ] || fail "the entry was not written back"
+wait_for 10 "the entry written back to the clipboard" eval '[ "$(clipboard)" = "from the history" ]'
 # The window shrinks 0.52 s after the panel closed.
-for _ in $(seq 1 60); do [ "$(panel_height)" -le "$closed" ] && break; sleep 0.05; done
-[ "$(panel_height)" -le "$closed" ] || fail "the panel did not close (height $(panel_height), closed $closed)"
+poll 10 eval '! taller "$closed"' || fail "the panel did not close (height $(panel_height), closed $closed)"
 echo "1 passed, 0 failed"

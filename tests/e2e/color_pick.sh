@@ -4,11 +4,15 @@
 # panel stays open.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")" "${QB_ARTIFACTS:=$(mktemp -d)}"
 printf '{"app.hasCompletedOnboarding": true}' > "$cfg"
 xsetroot -solid '#3366CC'
+desktop=$(pixel 20 700)
+read -r sw _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+cx=$((sw / 2))
 
 panel_height() {
   local id
@@ -18,34 +22,35 @@ panel_height() {
 }
 # Our full-screen overlays, by their geometry in the window tree.
 overlays() { xwininfo -root -children | grep -c '"quillbay".*1920x1080+0+0' || true; }
-pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
+# The pixel at X,Y of a screenshot, as "#RRGGBB".
+shot_pixel() { convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk 'NR == 2 { print $3 }'; }
 recents() {
   tr -d ' \n' < "$cfg" 2>/dev/null | grep -o '"color.recents":{"\$data":"[^"]*"' | sed 's/.*"\([^"]*\)"$/\1/' |
     base64 -d 2>/dev/null || true
 }
 
-"$QB_BIN" & pid=$!
-trap 'kill -TERM $pid 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do [ -n "$(panel_height)" ] && break; sleep 0.05; done
-closed=$(panel_height)
-[ -n "$closed" ] || fail "no panel window"
+pid=""
+trap 'kill -TERM ${pid:+"$pid"} 2>/dev/null || true' EXIT
+start_program
+wait_for 10 "the panel window" eval '[ -n "$(panel_height)" ]'
+taller() { [ "$(panel_height)" -gt "$1" ]; }
 
 xdotool mousemove 300 700
 xdotool key super+shift+c
-for _ in $(seq 1 60); do [ "$(overlays)" -ge 1 ] && break; sleep 0.05; done
-[ "$(overlays)" -ge 1 ] || fail "no sampler overlay after the hot key"
-sleep 0.3
+wait_for 10 "a sampler overlay after the hot key" eval '[ "$(overlays)" -ge 1 ]'
+wait_for 10 "the sampler to say it is shown" logged 'quillbay.sampler: sampler shown'
+wait_for 10 "the panel to open on the hot key" taller 150
+wait_settled 1920x1080+0+0
 import -window root "$QB_ARTIFACTS/color-hotkey.png"
 # The loupe's grid sits below and right of the pointer, magnifying the desktop's colour.
-[ "$(pixel "$QB_ARTIFACTS/color-hotkey.png" 330 730)" = "#3366CC" ] || fail "no loupe of the desktop at the pointer"
-[ "$(panel_height)" -gt 150 ] || fail "the panel did not open on the hot key"
+[ "$(shot_pixel "$QB_ARTIFACTS/color-hotkey.png" 330 730)" = "#3366CC" ] || fail "no loupe of the desktop at the pointer"
 
 xdotool click 1
-for _ in $(seq 1 60); do [ "$(overlays)" -eq 0 ] && break; sleep 0.05; done
-[ "$(overlays)" -eq 0 ] || fail "the overlay stayed after the pick"
-for _ in $(seq 1 40); do [ -n "$(recents)" ] && break; sleep 0.05; done
+wait_for 10 "the overlay to go after the pick" eval '[ "$(overlays)" -eq 0 ]'
+wait_for 10 "a colour in color.recents" eval '[ -n "$(recents)" ]'
 [ "$(recents)" = '[{"r":0.2,"g":0.4,"b":0.8}]' ] || fail "color.recents holds '$(recents)'"
-sleep 0.3
-[ "$(panel_height)" -gt 150 ] || fail "the pick closed the panel"
+# The panel's glass, left of the tool's content; closing would take it off at once.
+hold_for 0.3 "the panel stays open after the pick, for as long as a user would see it close"
+drawn "$((cx - 280))" 80 || fail "the pick closed the panel"
 import -window root "$QB_ARTIFACTS/color-after.png"
 echo "1 passed, 0 failed"

@@ -4,7 +4,8 @@
 # the audio tool's play badge really plays: a PulseAudio null sink started here, its monitor recorded
 # with parec, is loud while the preview plays and silent after it stops.
 set -euo pipefail
-fail() { echo "FAIL: $*"; type shot >/dev/null 2>&1 && shot failure; kill -0 "${pid:-0}" 2>/dev/null || echo "(the program is not running)"; grep -v QColor "$HOME/quillbay.log" 2>/dev/null | tail -5; exit 1; }
+fail() { echo "FAIL: $*"; type shot >/dev/null 2>&1 && shot failure; kill -0 "${pid:-0}" 2>/dev/null || echo "(the program is not running)"; grep -v QColor "${QB_LOG:-/dev/null}" 2>/dev/null | tail -5; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 out="$QB_ARTIFACTS/inspectors"
 mkdir -p "$out"
@@ -17,26 +18,23 @@ printf '{"app.hasCompletedOnboarding": true, "general.hoverOpenDelay": 30, "modu
 # A private sound server whose only output is a null sink.
 pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-native-protocol-unix --use-pid-file=no \
     --log-target=stderr >"$HOME/pulse.log" 2>&1 & pulse=$!
-for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-pactl info >/dev/null 2>&1 || fail "the sound server did not start: $(tail -2 "$HOME/pulse.log")"
+poll 10 pactl info || fail "the sound server did not start: $(tail -2 "$HOME/pulse.log")"
 pactl load-module module-null-sink sink_name=qbnull >/dev/null
 pactl set-default-sink qbnull
 
-xcompmgr >/dev/null 2>&1 & cm=$!
-"$QB_BIN" >"$HOME/quillbay.log" 2>&1 & pid=$!
+start_compositor
+pid=""
 helper=""
 rec=""
-cleanup() { kill "$pid" "$cm" ${helper:+"$helper"} ${rec:+"$rec"} 2>/dev/null || true; kill "$pulse" 2>/dev/null || true; }
+cleanup() { kill ${pid:+"$pid"} "$cm" ${helper:+"$helper"} ${rec:+"$rec"} 2>/dev/null || true; kill "$pulse" 2>/dev/null || true; }
 trap cleanup EXIT
 
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 cx=$((sw / 2))
 shot() { import -window root -crop "900x560+$((cx - 450))+0" +repage "$out/$1.png"; }
-pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
-background=$(pixel 20 700)
-drawn() { [ "$(pixel "$1" "$2")" != "$background" ]; }
-waitDrawn() { for _ in $(seq 1 60); do drawn "$1" "$2" && return 0; sleep 0.05; done; return 1; }
-waitDrawn "$cx" 10 || fail "no closed notch drawn"
+desktop=$(pixel 20 700)
+start_program
+wait_for 10 "the closed notch" drawn "$cx" 10
 
 # The recent-file summaries a tool stored, one a line (the list is bytes: {"$data": base64}).
 summaries() {
@@ -51,26 +49,15 @@ if isinstance(value, dict) and "$data" in value:
         print(item["summary"])
 PY
 }
-waitSummary() {
-    for _ in $(seq 1 100); do [ "$(summaries "$1" | head -1)" = "$2" ] && return 0; sleep 0.05; done
-    return 1
-}
+summaryIs() { [ "$(summaries "$1" | head -1)" = "$2" ]; }
+waitSummary() { poll 10 summaryIs "$1" "$2"; }
 
 # Drags `file` from the helper up onto the notch's one landing zone and drops it there.
 dropOnNotch() {
-    "$QB_HELPERS/qb-dragsource" --rect "$((cx - 100)),500,200,120" "$1" > "$HOME/drag.log" 2>&1 & helper=$!
-    for _ in $(seq 1 100); do grep -q '^ready' "$HOME/drag.log" && break; sleep 0.05; done
-    xdotool mousemove "$cx" 560
-    sleep 0.2
-    xdotool mousedown 1
-    for _ in $(seq 1 10); do xdotool mousemove_relative -- 0 -10; sleep 0.03; done
-    grep -q 'drag started' "$HOME/drag.log" || fail "the helper did not start its drag"
-    for _ in $(seq 1 40); do xdotool mousemove_relative -- 0 -10; sleep 0.02; done
-    waitDrawn "$cx" 120 || fail "the landing zone did not open"
+    drag_to_notch "$1"
     xdotool mousemove_relative -- 0 16
-    sleep 0.3
-    xdotool mouseup 1
-    for _ in $(seq 1 60); do grep -q 'drag ended' "$HOME/drag.log" && break; sleep 0.05; done
+    wait_settled
+    drop_here
     grep -q 'drag ended 1' "$HOME/drag.log" || fail "the drop was not taken: $(tail -1 "$HOME/drag.log")"
     kill "$helper" 2>/dev/null || true
     wait "$helper" 2>/dev/null || true
@@ -82,16 +69,18 @@ sox -n -r 44100 -b 16 -c 2 "$HOME/tone.wav" synth 5 sine 440 vol 0.5
 
 dropOnNotch "$HOME/photo.png"
 waitSummary imageInfo.recents "640 × 480 · PNG" || fail "the image was not inspected: $(summaries imageInfo.recents)"
-sleep 0.6
+wait_settled
 shot image-info
+# Escape leaves the tool for the selector.
+tool=$(region 900x560+$((cx - 450))+0)
 xdotool key Escape
-sleep 0.6
+wait_for 10 "Escape to leave the image tool" region_changed 900x560+$((cx - 450))+0 "$tool"
 xdotool mousemove_relative -- 0 500
-sleep 0.3
+wait_settled
 
 dropOnNotch "$HOME/tone.wav"
 waitSummary audioInfo.recents "00:05 · WAV" || fail "the audio file was not inspected: $(summaries audioInfo.recents)"
-sleep 0.8
+wait_settled
 shot audio-info
 
 # RMS (0 … 32768) of the recorded monitor between two byte offsets.
@@ -105,22 +94,31 @@ PY
 }
 size() { stat -c %s "$HOME/monitor.raw"; }
 parec -d qbnull.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=20 > "$HOME/monitor.raw" & rec=$!
+# grown SIZE: the recording holds more than SIZE bytes (176400 a second).
+grown() { [ "$(size)" -ge "$1" ]; }
 # Half a second of the monitor before anything plays.
-for _ in $(seq 1 100); do [ "$(size)" -ge 88200 ] && break; sleep 0.05; done
+wait_for 10 "half a second of the sink's monitor" grown 88200
 quiet=$(size)
 # The play badge on the artwork tile.
 xdotool mousemove "$((cx - 232))" 190
-sleep 0.3
+wait_settled
 xdotool click 1
-sleep 1.5
+wait_for 10 "the preview to start" logged 'playing "tone.wav"'
+# Once it plays, half a second of the recording while it goes on. The sink's latency lags the
+# recording behind the program by a little: a second in is well inside the five of the tone.
+start=$(size)
+wait_for 10 "a second of the playing preview" grown $((start + 176400))
 from=$(size)
-sleep 0.5
+wait_for 10 "half a second more of the playing preview" grown $((from + 88200))
 to=$(size)
 shot audio-playing
 xdotool click 1
-sleep 0.8
+# Stopped: what was still in flight drains first (0.8 s of recording), then half a second of the
+# stopped sink.
+stopped_at=$(size)
+wait_for 10 "the stopped sink to drain" grown $((stopped_at + 141120))
 after=$(size)
-sleep 0.5
+wait_for 10 "half a second of the stopped sink" grown $((after + 88200))
 end=$(size)
 kill "$rec"; wait "$rec" 2>/dev/null || true; rec=""
 before=$(rms 0 "$quiet")
@@ -132,7 +130,6 @@ if [ -n "${QB_DEBUG_RMS:-}" ]; then
     for ((o = 0; o + step <= total; o += step)); do printf '%s ' "$(rms $o $((o + step)))"; done; echo
     echo "quiet=$quiet from=$from to=$to after=$after end=$end (bytes, 176400 a second)"
 fi
-grep -q 'playing "tone.wav"' "$HOME/quillbay.log" || fail "the preview did not start: $(grep -i audio "$HOME/quillbay.log" | tail -2)"
 [ "$playing" -gt 1000 ] || fail "the preview was not heard (RMS $playing)"
 [ "$before" -ge 0 ] && [ "$before" -lt 50 ] || fail "the sink was not silent before (RMS $before)"
 [ "$stopped" -ge 0 ] && [ "$stopped" -lt 50 ] || fail "the sink was not silent after stop (RMS $stopped)"
@@ -140,16 +137,16 @@ grep -q 'playing "tone.wav"' "$HOME/quillbay.log" || fail "the preview did not s
 # A file dragged onto the open tool itself goes to that tool.
 sox -n -r 48000 -b 16 -c 1 "$HOME/beat.wav" synth 3 sine 220 vol 0.5
 "$QB_HELPERS/qb-dragsource" --rect "$((cx - 100)),500,200,120" "$HOME/beat.wav" > "$HOME/drag.log" 2>&1 & helper=$!
-for _ in $(seq 1 100); do grep -q '^ready' "$HOME/drag.log" && break; sleep 0.05; done
-xdotool mousemove "$cx" 560
-sleep 0.2
-xdotool mousedown 1
-for _ in $(seq 1 30); do xdotool mousemove_relative -- 0 -10; sleep 0.03; done
-sleep 0.3
-xdotool mouseup 1
-for _ in $(seq 1 60); do grep -q 'drag ended' "$HOME/drag.log" && break; sleep 0.05; done
+wait_for 10 "the drag helper's window" eval '[ "$(pixel "$cx" 560)" = 160,90,40 ]'
+xdotool mousemove "$cx" 560 mousedown 1
+glide 4 0 -10 # past the helper's drag distance
+wait_for 10 "the helper to start its drag" grep -q 'drag started' "$HOME/drag.log"
+# Up onto the open tool, 260 below the top edge.
+glide 26 0 -10
+wait_settled
+drop_here
 waitSummary audioInfo.recents "00:03 · WAV" || fail "a drop on the open tool was not inspected: $(tail -1 "$HOME/drag.log")"
-sleep 0.5
+wait_settled
 shot audio-dropped-on-tool
 
 kill -TERM "$pid"

@@ -4,6 +4,7 @@
 # takes every file back out.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/wait.bash"
 
 src=$(cd "$(dirname "$0")/../.." && pwd)
 # QB_BIN may be a wrapper of the e2e runner; the build folder comes on its own.
@@ -41,14 +42,8 @@ printf '{"app.hasCompletedOnboarding": true}' > "$cfg"
 xsetroot -solid "#5a6e82"
 "$prefix/bin/quillbay" & pid=$!
 read -r sw _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
-pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }'; }
-background=$(pixel 20 700)
-drawn=0
-for _ in $(seq 1 60); do
-  [ "$(pixel $((sw / 2)) 10)" != "$background" ] && { drawn=1; break; }
-  sleep 0.05
-done
-[ "$drawn" = 1 ] || fail "the installed program drew no notch"
+desktop=$(pixel 20 700)
+poll 10 drawn $((sw / 2)) 10 || fail "the installed program drew no notch"
 kill -TERM "$pid"; wait "$pid" || fail "installed program exited with $?"; pid=""
 
 make -s -C "$src" uninstall BUILD="$build" DESTDIR="$dest" > "$HOME/uninstall.log" 2>&1 \

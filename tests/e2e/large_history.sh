@@ -3,6 +3,7 @@
 # next copy is captured and saved on top of them, the images' text unchanged.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")"
@@ -20,15 +21,10 @@ open(sys.argv[1], "w").write("[" + ",".join(entries) + "]")
 PY
 images_before=$(grep -o '"imageData":"[^"]*"' "$history" | sha256sum)
 
-"$QB_BIN" & pid=$!
-for _ in $(seq 1 100); do [ -e "$XDG_RUNTIME_DIR/quillbay.lock" ] && break; sleep 0.05; done
-sleep 1
+start_program
+wait_for 20 "the history to load on its worker" logged 'quillbay.clipboard: Read 12 clipboard entries'
 printf 'after the images %s' "$$" | xclip -selection clipboard -i
-for _ in $(seq 1 60); do
-  grep -q "after the images $$" "$history" 2>/dev/null && break
-  sleep 0.05
-done
-grep -q "after the images $$" "$history" || fail "the copy was not recorded within 3 s"
+wait_for 20 "the copy saved on top of the history" grep -q "after the images $$" "$history"
 [ "$(grep -o '"id"' "$history" | wc -l)" = 13 ] || fail "entries: $(grep -o '"id"' "$history" | wc -l), not 13"
 [ "$(grep -o '"imageData":"[^"]*"' "$history" | sha256sum)" = "$images_before" ] || fail "the images' text changed"
 [ -e "$history.unreadable" ] && fail "a readable history was moved aside"

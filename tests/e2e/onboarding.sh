@@ -6,6 +6,7 @@
 # not; the background drags the window; a screenshot of every page in light and in dark.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 out="$QB_ARTIFACTS/onboarding"
 mkdir -p "$out"
@@ -13,16 +14,13 @@ cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")"
 
 pid=""
-xcompmgr >/dev/null 2>&1 & cm=$!
+start_compositor
 cleanup() { kill ${pid:+"$pid"} "$cm" 2>/dev/null || true; }
 trap cleanup EXIT
 
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 cx=$((sw / 2))
-pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
-background=$(pixel 20 700)
-drawn() { [ "$(pixel "$1" "$2")" != "$background" ]; }
-waitDrawn() { for _ in $(seq 1 60); do drawn "$1" "$2" && return 0; sleep 0.05; done; return 1; }
+desktop=$(pixel 20 700)
 
 # The tour has no title: it is the managed window whose role is "onboarding".
 tour() {
@@ -31,25 +29,32 @@ tour() {
   done
   return 0
 }
-waitTour() { for _ in $(seq 1 100); do [ -n "$(tour)" ] && return 0; sleep 0.05; done; return 1; }
-waitNoTour() { for _ in $(seq 1 100); do [ -z "$(tour)" ] && return 0; sleep 0.05; done; return 1; }
+shown() { [ -n "$(tour)" ]; }
 origin() {
   xwininfo -id "$(tour | head -1)" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
 }
+# The tour's window on the screen, as WxH+X+Y.
+tourRegion() { read -r ox oy < <(origin); echo "600x560+$ox+$oy"; }
 clickIn() { # x y within the tour
   read -r ox oy < <(origin)
-  xdotool mousemove $((ox + $1)) $((oy + $2))
-  sleep 0.05
-  xdotool click 1
+  xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
 }
 # The main button sits at the footer's trailing end; "Get Started" is wider, so aim near the edge.
-continueButton() { clickIn 545 527; sleep 0.7; }
-shoot() { read -r ox oy < <(origin); import -window root -crop "600x560+$ox+$oy" +repage "$out/$1.png"; }
+continueButton() {
+  local r before
+  r=$(tourRegion); before=$(region "$r")
+  clickIn 545 527
+  wait_for 10 "the next page" region_changed "$r" "$before"
+  wait_settled "$r"
+}
+shoot() { import -window root -crop "$(tourRegion)" +repage "$out/$1.png"; }
 completed() { tr -d ' \n' < "$cfg" 2>/dev/null | grep -q '"app.hasCompletedOnboarding":true'; }
+# The second page's notch demonstration opens 0.7 s in: its black reaches down the card.
+demoOpen() { read -r ox oy < <(origin); [ "$(pixel $((ox + 300)) $((oy + 130)))" = 9,7,10 ]; }
 
 start() {
-  "$QB_BIN" & pid=$!
-  waitDrawn "$cx" 10 || fail "no notch drawn"
+  start_program
+  wait_for 10 "the notch" drawn "$cx" 10
 }
 stop() {
   kill -TERM "$pid"
@@ -60,84 +65,92 @@ stop() {
 # 1. A fresh home: the tour opens by itself, 600 × 560, and is the only managed window.
 rm -f "$cfg"
 start
-waitTour || fail "no tour on the first start"
+wait_for 10 "the tour on the first start" shown
 [ "$(tour | wc -l)" -eq 1 ] || fail "more than one tour window"
 read -r w h < <(xdotool getwindowgeometry --shell "$(tour)" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 } END { print "" }')
 [ "$w" = 600 ] && [ "$h" = 560 ] || fail "tour window is ${w}x${h}"
-sleep 0.5
+wait_settled "$(tourRegion)"
 names=(welcome reach tools look ready)
 
 # Its background moves it.
 read -r ox oy < <(origin)
-xdotool mousemove $((ox + 300)) $((oy + 470))
-xdotool mousedown 1
-for _ in $(seq 1 10); do xdotool mousemove_relative -- 6 4; sleep 0.03; done
+moved() { read -r nx ny < <(origin); [ "$nx" -ne "$ox" ] || [ "$ny" -ne "$oy" ]; }
+xdotool mousemove $((ox + 300)) $((oy + 470)) mousedown 1
+glide 10 6 4
 xdotool mouseup 1
-sleep 0.4
-read -r nx ny < <(origin)
-[ "$nx" -ne "$ox" ] || [ "$ny" -ne "$oy" ] || fail "dragging the background did not move the window"
+wait_for 10 "dragging the background to move the window" moved
+wait_settled "$(tourRegion)"
 
 for i in 0 1 2 3; do
-  [ "$i" = 1 ] && sleep 1.2 # the notch demonstration opens 0.7 s in
+  if [ "$i" = 1 ]; then
+    wait_for 10 "the notch demonstration to open" demoOpen
+    wait_settled "$(tourRegion)"
+  fi
   shoot "${names[i]}-light"
   continueButton
 done
 shoot "${names[4]}-light"
 completed && fail "onboarding recorded as done before the tour ended"
-continueButton # Get Started
-waitNoTour || fail "\"Get Started\" did not close the tour"
-waitDrawn "$((cx - 280))" 80 || fail "\"Get Started\" did not open the panel on the selector"
-completed || fail "\"Get Started\" did not record onboarding as done"
+clickIn 545 527 # Get Started
+wait_for 10 "\"Get Started\" to close the tour" eval '! shown'
+wait_for 10 "\"Get Started\" to open the panel on the selector" drawn "$((cx - 280))" 80
+wait_for 10 "\"Get Started\" to record onboarding as done" completed
 stop
 
 # ... and a later start shows no tour; "Welcome…" in the panel's menu shows it again, once.
+# The menu opens down and right of the pointer; a point inside it.
 welcome() {
-  xdotool mousemove "$cx" 8
-  sleep 0.2
-  xdotool click 3
-  sleep 0.4
+  xdotool mousemove "$cx" 8 click 3
+  wait_for 10 "the notch's menu" drawn "$((cx + 40))" 40
   xdotool key Down Down Return
+  wait_for 10 "the menu to close" bare "$((cx + 40))" 40
 }
+opened() { grep -c 'Onboarding window opened' "$QB_LOG" || true; }
 start
-sleep 1.5
-[ -z "$(tour)" ] || fail "the tour opened again after it was finished"
+# The tour opens during start-up, before the program says it is ready.
+[ "$(opened)" = 0 ] && [ -z "$(tour)" ] || fail "the tour opened again after it was finished"
 welcome
-waitTour || fail "\"Welcome…\" opened no tour"
-sleep 0.5
+wait_for 10 "\"Welcome…\" to open a tour" shown
+wait_settled "$(tourRegion)"
 welcome
-sleep 0.8
-[ "$(tour | wc -l)" -eq 1 ] || fail "a second \"Welcome…\" opened another tour"
+hold_for 0.8 "a second tour window, were one opened, would be managed by now"
+[ "$(opened)" = 1 ] && [ "$(tour | wc -l)" -eq 1 ] || fail "a second \"Welcome…\" opened another tour"
 clickIn 18 18 # its own close button
-waitNoTour || fail "the close button did not close the tour"
+wait_for 10 "the close button to close the tour" eval '! shown'
+wait_for 10 "the program to note the tour closed" logged 'Onboarding window closed'
+hold_for 0.3 "a program that quit with its last window would be gone by now"
 kill -0 "$pid" || fail "closing the tour quit the program"
 stop
 
 # 2. A fresh home closed with Alt+F4 on the third page: done as well.
 rm -f "$cfg"
 start
-waitTour || fail "no tour on the second fresh start"
-sleep 0.3
+wait_for 10 "the tour on the second fresh start" shown
+wait_settled "$(tourRegion)"
 continueButton
 continueButton
 xdotool windowactivate --sync "$(tour | head -1)"
 xdotool key alt+F4
-waitNoTour || fail "Alt+F4 did not close the tour"
-sleep 0.3
+wait_for 10 "Alt+F4 to close the tour" eval '! shown'
+wait_for 10 "the program to note the tour closed" logged 'Onboarding window closed'
+hold_for 0.3 "a program that quit with its last window would be gone by now"
 kill -0 "$pid" || fail "closing the tour quit the program"
-completed || fail "closing with Alt+F4 did not record onboarding as done"
+wait_for 10 "closing with Alt+F4 to record onboarding as done" completed
 stop
 start
-sleep 1.5
-[ -z "$(tour)" ] || fail "the tour opened again after Alt+F4"
+[ "$(opened)" = 0 ] && [ -z "$(tour)" ] || fail "the tour opened again after Alt+F4"
 stop
 
 # 3. Dark: every page; then quitting while the tour is open leaves it to show next time.
 printf '{"appearance.preference": "dark"}' > "$cfg"
 start
-waitTour || fail "no tour in dark"
-sleep 0.5
+wait_for 10 "the tour in dark" shown
+wait_settled "$(tourRegion)"
 for i in 0 1 2 3 4; do
-  [ "$i" = 1 ] && sleep 1.2
+  if [ "$i" = 1 ]; then
+    wait_for 10 "the notch demonstration to open" demoOpen
+    wait_settled "$(tourRegion)"
+  fi
   shoot "${names[i]}-dark"
   [ "$i" -lt 4 ] && continueButton
 done

@@ -3,6 +3,7 @@
 # starts dark, flips to light and back while the panel is open, and the panel's glass changes with it.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")"
@@ -13,31 +14,25 @@ cleanup() { kill ${pid:+"$pid"} ${portal:+"$portal"} ${cm:+"$cm"} ${bus:+"$bus"}
 trap cleanup EXIT
 
 dbus-daemon --session --nofork --print-address=1 > "$HOME/bus.address" & bus=$!
-for _ in $(seq 1 100); do [ -s "$HOME/bus.address" ] && break; sleep 0.05; done
+wait_for 10 "a private session bus" test -s "$HOME/bus.address"
 DBUS_SESSION_BUS_ADDRESS=$(head -1 "$HOME/bus.address")
-[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "no private bus"
 export DBUS_SESSION_BUS_ADDRESS
 
 mkfifo "$HOME/portal.in"
 "$QB_HELPERS/qb-portal" 1 < "$HOME/portal.in" > "$HOME/portal.log" 2>&1 & portal=$!
 exec 7> "$HOME/portal.in"
-for _ in $(seq 1 100); do grep -q '^ready' "$HOME/portal.log" && break; sleep 0.05; done
-grep -q '^ready' "$HOME/portal.log" || fail "the stand-in portal did not start: $(cat "$HOME/portal.log")"
+poll 10 grep -q '^ready' "$HOME/portal.log" || fail "the stand-in portal did not start: $(cat "$HOME/portal.log")"
 flip() {
   echo "scheme $1" >&7
-  for _ in $(seq 1 100); do grep -q "^scheme $1" "$HOME/portal.log" && return 0; sleep 0.05; done
-  fail "the portal did not take scheme $1"
+  wait_for 10 "the portal to take scheme $1" grep -q "^scheme $1" "$HOME/portal.log"
 }
 
-xcompmgr >/dev/null 2>&1 & cm=$!
-"$QB_BIN" & pid=$!
-
+start_compositor
 read -r sw _ < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 cx=$((sw / 2))
-pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
 desktop=$(pixel 20 700)
-for _ in $(seq 1 100); do [ "$(pixel "$cx" 10)" != "$desktop" ] && break; sleep 0.05; done
-[ "$(pixel "$cx" 10)" != "$desktop" ] || fail "no closed notch drawn"
+start_program
+wait_for 10 "the closed notch" drawn "$cx" 10
 
 # Open the selector; a point of the glass below the tiles.
 xdotool mousemove "$cx" 300
@@ -45,22 +40,18 @@ xdotool mousemove_relative -- 0 -290
 xdotool mousemove_relative -- 1 0
 xdotool click 1
 at_x=$((cx - 270)); at_y=140
-for _ in $(seq 1 100); do [ "$(pixel "$at_x" "$at_y")" != "$desktop" ] && break; sleep 0.05; done
+wait_for 10 "the panel to open" drawn "$at_x" "$at_y"
 xdotool mousemove_relative -- 0 400 # off the panel: no hover tint in the picture
-settle() { # the pixel once it stops changing
-  local last="" now
-  for _ in $(seq 1 60); do now=$(pixel "$at_x" "$at_y"); [ "$now" = "$last" ] && break; last=$now; sleep 0.1; done
-  echo "$last"
+settle() { # the pixel once the panel stops changing
+  wait_settled
+  pixel "$at_x" "$at_y"
 }
 dark=$(settle)
-[ "$dark" != "$desktop" ] || fail "the panel did not open"
+[ "$dark" != "$desktop" ] || fail "the panel did not stay open"
 import -window root -crop "900x260+$((cx - 450))+0" +repage "$QB_ARTIFACTS/panel-scheme-dark.png" 2>/dev/null || true
 
 lum() { echo "$1" | awk -F, '{ print int(0.3 * $1 + 0.59 * $2 + 0.11 * $3) }'; }
-wait_change() { # from $1, within 3 s
-  for _ in $(seq 1 60); do [ "$(pixel "$at_x" "$at_y")" != "$1" ] && return 0; sleep 0.05; done
-  return 1
-}
+wait_change() { poll 10 changed "$at_x" "$at_y" "$1"; }
 [ "$(lum "$dark")" -lt 128 ] || fail "the panel is not dark at first: $dark"
 flip 2
 wait_change "$dark" || fail "the panel did not follow the portal to light (still $dark)"

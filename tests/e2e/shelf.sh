@@ -5,6 +5,7 @@
 # ShowItems on a stand-in file manager on a private session bus.
 set -euo pipefail
 fail() { echo "FAIL: $*"; [ -n "${out:-}" ] && import -window root "$out/failure.png" 2>/dev/null || true; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 out="$QB_ARTIFACTS/shelf"
 mkdir -p "$out"
@@ -18,8 +19,7 @@ pids=("$DBUS_SESSION_BUS_PID")
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 "$QB_HELPERS/qb-filemanager" > "$HOME/fm.log" 2>&1 & pids+=($!)
-for _ in $(seq 1 100); do grep -q '^ready' "$HOME/fm.log" && break; sleep 0.05; done
-grep -q '^ready' "$HOME/fm.log" || fail "the stand-in file manager did not start: $(cat "$HOME/fm.log")"
+poll 10 grep -q '^ready' "$HOME/fm.log" || fail "the stand-in file manager did not start: $(cat "$HOME/fm.log")"
 
 # Red fixtures of four kinds, and a PDF that no renderer can read.
 files="$HOME/Staged"
@@ -45,56 +45,50 @@ entry() { printf '{"id":"%s","path":"%s","addedAt":%s}' "$(tr a-f A-F < /proc/sy
   printf ']'
 } > "$support/shelf.json"
 
-xcompmgr >/dev/null 2>&1 & pids+=($!)
-"$QB_BIN" > "$HOME/program.log" 2>&1 & pid=$!
+start_compositor
+pids+=("$cm")
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+cx=$((sw / 2))
+desktop=$(pixel 20 700)
+start_program
 pids+=("$pid")
 
 # The missing file is pruned from the list at launch.
-for _ in $(seq 1 100); do grep -q 'gone.txt' "$support/shelf.json" || break; sleep 0.05; done
-grep -q 'gone.txt' "$support/shelf.json" && fail "the missing file was not pruned"
-
-read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
-cx=$((sw / 2))
-pixel() { import -window root -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { print $2 }' | tr -d '()' | cut -d, -f1-3; }
-background=$(pixel 20 700)
-drawn() { [ "$(pixel "$1" "$2")" != "$background" ]; }
-waitDrawn() { for _ in $(seq 1 60); do drawn "$1" "$2" && return 0; sleep 0.05; done; return 1; }
-waitDrawn "$cx" 10 || fail "no closed notch drawn"
+poll 10 eval '! grep -q gone.txt "$support/shelf.json"' || fail "the missing file was not pruned"
+wait_for 10 "the closed notch" drawn "$cx" 10
 
 # The window the tile is dragged to later, opened now: a window that appears takes the activation,
 # which closes the panel.
 "$QB_HELPERS/qb-droptarget" --rect "$((cx - 200)),800,400,200" > "$HOME/drop.log" 2>&1 & pids+=($!)
-for _ in $(seq 1 100); do grep -q '^ready' "$HOME/drop.log" && break; sleep 0.05; done
+wait_for 10 "the drop target's window" grep -q '^ready' "$HOME/drop.log"
 
 # A file dragged by the helper onto the shelf's landing zone is staged and opens the tool.
 note="$files/notes.txt"
 echo "notes" > "$note"
-"$QB_HELPERS/qb-dragsource" --rect "$((cx - 100)),500,200,120" "$note" > "$HOME/drag.log" 2>&1 & pids+=($!)
-for _ in $(seq 1 100); do grep -q '^ready' "$HOME/drag.log" && break; sleep 0.05; done
-xdotool mousemove "$cx" 560
-sleep 0.2
-xdotool mousedown 1
-for _ in $(seq 1 10); do xdotool mousemove_relative -- 0 -10; sleep 0.03; done
-grep -q 'drag started' "$HOME/drag.log" || fail "the helper did not start its drag"
-for _ in $(seq 1 40); do xdotool mousemove_relative -- 0 -10; sleep 0.02; done
-waitDrawn "$cx" 120 || fail "the landing zone did not open"
-sleep 0.3
+drag_to_notch "$note"
+pids+=("$helper")
 xdotool mousemove_relative -- 0 16
-sleep 0.3
-xdotool mouseup 1
-for _ in $(seq 1 60); do grep -q 'drag ended' "$HOME/drag.log" && break; sleep 0.05; done
+wait_settled
+drop_here
 grep -q 'drag ended 1' "$HOME/drag.log" || fail "the drop was not taken: $(tail -1 "$HOME/drag.log")"
-for _ in $(seq 1 100); do grep -q 'notes.txt' "$support/shelf.json" && break; sleep 0.05; done
+poll 10 grep -q 'notes.txt' "$support/shelf.json"
 grep -q '"path":"\\/' "$support/shelf.json" || fail "the list file does not escape its slashes: $(cat "$support/shelf.json")"
 grep -q 'notes.txt' "$support/shelf.json" || fail "the dropped file was not staged"
 [ "$(grep -o '"id"' "$support/shelf.json" | wc -l)" = 6 ] || fail "the shelf does not hold six files: $(cat "$support/shelf.json")"
 
 # The tool shows the grid; the four red fixtures have their thumbnails (the damaged PDF has none).
-sleep 1.5
-import -window root -crop "900x400+$((cx - 450))+0" +repage "$out/assets.png"
-red=$(convert-im6.q16 "$out/assets.png" -fx '(r>0.8 && g<0.25 && b<0.25) ? 1 : 0' -format '%[fx:round(mean*w*h)]' info:)
+red=0
+thumbnails() {
+  import -window root -crop "900x400+$((cx - 450))+0" +repage "$out/assets.png"
+  # Pixels with red above 0.8 and green and blue below 0.25.
+  red=$(convert-im6.q16 "$out/assets.png" -depth 8 rgb:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+print(sum(1 for i in range(0, len(d) - 2, 3) if d[i] > 204 and d[i + 1] < 64 and d[i + 2] < 64))')
+  [ "$red" -gt 6000 ]
+}
+poll 20 thumbnails || fail "the thumbnails did not appear ($red red pixels)"
 echo "red thumbnail pixels: $red"
-[ "$red" -gt 6000 ] || fail "the thumbnails did not appear ($red red pixels)"
 kill -0 "$pid" 2>/dev/null || fail "the program did not survive the damaged PDF"
 
 # The first tile (newest: notes.txt) sits at the grid's top leading corner.
@@ -103,28 +97,30 @@ ty=172
 
 # Its context menu's "Show in File Manager" asks the file manager to show it.
 xdotool mousemove "$tx" "$ty"
-sleep 0.3
+wait_settled
+grid=$(region "900x400+$((cx - 450))+0")
 xdotool click 3
-sleep 0.5
+wait_for 10 "the tile's menu" region_changed "900x400+$((cx - 450))+0" "$grid"
+wait_settled
 import -window root -crop "900x400+$((cx - 450))+0" +repage "$out/menu.png"
 xdotool key Down Down Return
-for _ in $(seq 1 100); do grep -q '^ShowItems' "$HOME/fm.log" && break; sleep 0.05; done
+poll 10 grep -q '^ShowItems' "$HOME/fm.log"
 grep -q "^ShowItems file://$files/notes.txt$" "$HOME/fm.log" || fail "ShowItems was not called for the file: $(cat "$HOME/fm.log")"
 
 # Dragged out onto another application's window, the tile hands over its URI for a copy, and stays.
 xdotool mousemove "$tx" "$ty"
-sleep 0.2
+wait_settled
 xdotool mousedown 1
-for _ in $(seq 1 10); do xdotool mousemove_relative -- 3 5; sleep 0.03; done
-for _ in $(seq 1 70); do xdotool mousemove_relative -- 3 10; sleep 0.02; done
-sleep 0.3
+glide 10 3 5
+glide 70 3 10
+wait_for 10 "the drag to come over the drop target" grep -q '^entered' "$HOME/drop.log"
 import -window root "$out/dragging.png"
 xdotool mouseup 1
-for _ in $(seq 1 100); do grep -q '^drop' "$HOME/drop.log" && break; sleep 0.05; done
+poll 10 grep -q '^drop' "$HOME/drop.log"
 grep -q "^drop 1 file://$files/notes.txt$" "$HOME/drop.log" || fail "the drop target did not get a copy of the file: $(cat "$HOME/drop.log")"
 grep -q '^offered 5$' "$HOME/drop.log" || fail "the drag offered more than copy and link: $(grep offered "$HOME/drop.log")"
 [ -f "$note" ] || fail "the staged file went away"
-sleep 0.5
+hold_for 0.5 "a shelf that dropped the file after the drag would have saved its list by now"
 grep -q 'notes.txt' "$support/shelf.json" || fail "the shelf lost the dragged file"
 kill -0 "$pid" 2>/dev/null || fail "the program did not survive the drag"
 

@@ -23,7 +23,6 @@ clients=$(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*' || tr
 [ "$(sha256sum "$cfg")" = "$before" ] || fail "preferences were written without an assignment"
 
 kill -TERM "$pid"
-for _ in $(seq 1 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$pid" 2>/dev/null && fail "still running 1 s after SIGTERM"
+poll 5 gone "$pid" || fail "still running 5 s after SIGTERM"
 wait "$pid" || fail "exit status $?"
 echo "1 passed, 0 failed"

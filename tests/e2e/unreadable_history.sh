@@ -3,6 +3,7 @@
 # and the first copy keeps the old file beside the new one, byte for byte.
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "$0")/lib/program.bash"
 
 cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")"
@@ -22,23 +23,19 @@ mkdir -p "$(dirname "$history")"
 chmod 0644 "$history"
 before=$(sha256sum < "$history")
 
-log="$QB_ARTIFACTS/unreadable_history.log"; mkdir -p "$QB_ARTIFACTS"
-"$QB_BIN" 2> "$log" & pid=$!
-for _ in $(seq 1 100); do [ -e "$XDG_RUNTIME_DIR/quillbay.lock" ] && break; sleep 0.05; done
-sleep 0.5
+start_program
+log="$QB_LOG"
+# Read at start-up: the program has said so and moved nothing yet.
+grep -q "clipboard history .* is unreadable" "$log" || fail "nothing logged about the unreadable file: $(cat "$log")"
 [ -e "$history.unreadable" ] && fail "moved aside before any save"
 printf 'new copy %s' "$$" | xclip -selection clipboard -i
-for _ in $(seq 1 40); do
-  [ -f "$history" ] && grep -q "new copy $$" "$history" && break
-  sleep 0.05
-done
-grep -q "new copy $$" "$history" 2>/dev/null || fail "the copy was not recorded within 2 s"
+wait_for 10 "the copy in $history" grep -q "new copy $$" "$history"
 [ -f "$history.unreadable" ] || fail "no clipboard.json.unreadable"
 [ "$(sha256sum < "$history.unreadable")" = "$before" ] || fail "the kept copy differs from the old file"
 [ "$(stat -c %a "$history.unreadable")" = 600 ] || fail "kept copy mode $(stat -c %a "$history.unreadable")"
 [ "$(grep -o '"id"' "$history" | wc -l)" = 1 ] || fail "the new history is not the one copy"
 kill -TERM "$pid"; wait "$pid" || fail "exit status $?"
-grep -q "clipboard history .* is unreadable" "$log" || fail "nothing logged about the unreadable file: $(cat "$log")"
+mkdir -p "$QB_ARTIFACTS" && cp "$log" "$QB_ARTIFACTS/unreadable_history.log"
 grep -q "Kept the unreadable clipboard history" "$log" || fail "nothing logged about keeping it"
 grep -q "entry 1" "$log" && fail "clipboard contents in the log"
 echo "1 passed, 0 failed"

@@ -1,5 +1,7 @@
 // A window that drags the files named on its command line as file URLs when pressed and moved:
 //   ready <window id>    once it is shown
+//   pressed              when the button goes down on it
+//   moved                for each move with the button down that does not start the drag yet
 //   drag started         when the drag begins
 //   drag ended <action>  when it ends (0: refused)
 // Options (not --geometry, which Qt takes for itself): --rect X,Y,W,H, then the files.
@@ -20,11 +22,19 @@ public:
     QList<QUrl> urls;
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override { start_ = e->position().toPoint(); }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        start_ = e->position().toPoint();
+        say(QStringLiteral("pressed"));
+    }
     void mouseMoveEvent(QMouseEvent* e) override
     {
-        if (!(e->buttons() & Qt::LeftButton) || (e->position().toPoint() - start_).manhattanLength() < 4)
+        if (!(e->buttons() & Qt::LeftButton))
             return;
+        if ((e->position().toPoint() - start_).manhattanLength() < 4) {
+            say(QStringLiteral("moved"));
+            return;
+        }
         auto* drag = new QDrag(this);
         auto* data = new QMimeData;
         data->setUrls(urls);

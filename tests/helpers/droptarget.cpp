@@ -1,5 +1,6 @@
 // A window that takes file drops and says what it got:
 //   ready <window id>            once it is shown
+//   entered                      when a drag of files comes over it
 //   drop <action> <uri> ...      for each drop (the action it accepted: 1 copy, 2 move, 4 link), and
 //   offered <actions>            the actions the source allowed, as a number
 // It accepts the action the source proposes. Options: --rect X,Y,W,H.
@@ -22,8 +23,10 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
-        if (e->mimeData()->hasUrls())
+        if (e->mimeData()->hasUrls()) {
+            say(QStringLiteral("entered"));
             e->acceptProposedAction();
+        }
     }
     void dragMoveEvent(QDragMoveEvent* e) override
     {

@@ -20,7 +20,9 @@ private:
     std::unique_ptr<Saved> saved_;
 };
 
-// Spins the event loop until `done()` or `timeoutMs` passes; returns done().
+// Spins the event loop until `done()` or `timeoutMs` passes; returns done(). Between checks the loop
+// waits for the next event, at most 2 ms, as the program's own loop does: what runs only when the loop
+// is about to block (reading events a blocking reply left queued on our X connection) runs here too.
 template <class F>
 bool waitUntil(F done, int timeoutMs = 5000);
 
@@ -29,7 +31,7 @@ void drainEvents();
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTimer>
 
 template <class F>
 bool waitUntil(F done, int timeoutMs)
@@ -40,7 +42,10 @@ bool waitUntil(F done, int timeoutMs)
         if (t.elapsed() > timeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(2);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -357,6 +357,47 @@ TEST_F(AudioFiles, DecodedWindowStartsAtTheExactFrame)
     }
 }
 
+TEST_F(AudioFiles, WindowDecodedInPiecesEqualsOnePass)
+{
+    // 100 s of clicks over a tone, at rates whose resampling phase repeats after 4, 640 and 147 frames
+    // and through decoders with state carried from frame to frame.
+    const struct {
+        const char* name;
+        int rate;
+        QStringList args;
+    } cases[] = {
+        {"p44.mp3", 44100, {"-b:a", "192k"}},
+        {"p48.wav", 48000, {}},
+        {"p48.m4a", 48000, {"-c:a", "aac"}},
+        {"p22.flac", 22050, {}},
+        {"p32.ogg", 32000, {"-c:a", "libvorbis"}},
+        {"p48.opus", 48000, {"-c:a", "libopus"}},
+        {"p8.wav", 8000, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> mono = TestAudio::clickTrack(97, 100, c.rate);
+        for (size_t i = 0; i < mono.size(); ++i)
+            mono[i] += float(0.05 * std::sin(2 * std::numbers::pi * 330 * double(i) / c.rate));
+        const QString wav = path(QStringLiteral("pieces%1.wav").arg(c.rate));
+        ASSERT_TRUE(TestAudio::writeWav(wav, TestAudio::toPcm16(mono, 2), c.rate, 2));
+        const QString file = path(QString::fromLatin1(c.name));
+        if (!file.endsWith(".wav")) {
+            ASSERT_TRUE(TestAudio::ffmpeg(QStringList{"-i", wav} + c.args + QStringList{file}));
+        } else {
+            QFile::rename(wav, file);
+        }
+        const std::optional<std::vector<float>> one = MonoDecoder::analysisSamples(file, 1);
+        ASSERT_TRUE(one);
+        for (int pieces : {2, 3}) {
+            const std::optional<std::vector<float>> cut = MonoDecoder::analysisSamples(file, pieces);
+            ASSERT_TRUE(cut);
+            ASSERT_EQ(cut->size(), one->size()) << pieces << " pieces";
+            EXPECT_TRUE(*cut == *one) << pieces << " pieces";
+        }
+    }
+}
+
 // Peak resident memory in KiB since the last reset, and the reset (Linux's clear_refs "5").
 qint64 statusKiB(const char* field)
 {

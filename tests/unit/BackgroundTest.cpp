@@ -1,8 +1,10 @@
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QSemaphore>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +59,12 @@ TEST(ThreadPoolBackground, DeliverRunsOnTheReceiverThreadAndIsDroppedWhenItIsGon
         Background::deliver(target, [&] { ran = true; });
         queued = true;
     });
-    ASSERT_TRUE(waitUntil([&] { return queued.load(); }));
+    // Waited for without turning the event loop, which would run the delivery before the receiver goes.
+    QElapsedTimer waited;
+    waited.start();
+    while (!queued.load() && waited.elapsed() < 5000)
+        QThread::yieldCurrentThread();
+    ASSERT_TRUE(queued.load());
     receiver.reset();
     drainEvents();
     EXPECT_FALSE(ran);

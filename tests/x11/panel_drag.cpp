@@ -28,14 +28,15 @@ TEST(PanelDrag, ARealDragArmsTheCatch)
 
     x.moveTo(start);
     x.press();
-    // Small steps, as a hand would move, until the source starts its drag and the panel's drag watch
-    // arms the catch; each step waits for that, briefly.
-    for (int i = 0; i < 60 && !p.vm().isDragCatchArmed(); ++i) {
+    ASSERT_TRUE(source.waitFor(QStringLiteral("pressed")));
+    // Small steps, as a hand would move, until the source starts its drag; each step waits until the
+    // source has seen it. The panel's drag watch then arms the catch while the button is down.
+    for (int i = 0; i < 60 && !source.saw(QStringLiteral("drag started")); ++i) {
+        const qsizetype seen = source.lines().size();
         x.moveBy(2, -2);
-        x.sync();
-        waitUntil([&] { return p.vm().isDragCatchArmed(); }, 10);
+        ASSERT_TRUE(waitUntil([&] { return source.lines().size() > seen; })) << "the source saw no move " << i;
     }
-    ASSERT_TRUE(source.waitFor(QStringLiteral("drag started")));
+    ASSERT_TRUE(source.saw(QStringLiteral("drag started")));
     ASSERT_TRUE(waitUntil([&] { return p.vm().isDragCatchArmed(); }));
     // 236 × 53 wide when armed; the window at least 680 × 380 and the shape at least 560 × 380.
     EXPECT_TRUE(waitUntil([&] { return x.inputShape(p.window()) == QList<QRect>{QRect(60, 0, 560, 380)}; }));

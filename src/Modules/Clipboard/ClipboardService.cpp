@@ -186,6 +186,7 @@ void ClipboardService::adopt(Loaded loaded)
     if (loaded.status == SafeFile::Read::Status::missing)
         return;
     if (loaded.items) {
+        qCInfo(lcHistory, "Read %lld clipboard entries.", static_cast<long long>(loaded.items->size()));
         file_->images = std::move(loaded.images);
         setItems(std::move(*loaded.items));
         return;

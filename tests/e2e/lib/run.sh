@@ -28,15 +28,15 @@ bash "$script" "$@"
 rc=$?
 
 # Let every program started and its copy of stderr finish before reading the log (at most 5 s).
-for _ in $(seq 1 100); do
-  running=0
+. "$(dirname "${BASH_SOURCE[0]}")/wait.bash"
+all_ended() {
+  local tee program
   while read -r tee program; do
-    kill -0 "$program" 2>/dev/null && running=1
-    [ -n "$tee" ] && kill -0 "$tee" 2>/dev/null && running=1
+    gone "$program" || return 1
+    [ -z "$tee" ] || gone "$tee" || return 1
   done < "$log.pids"
-  [ "$running" = 0 ] && break
-  sleep 0.05
-done
+}
+poll 5 all_ended || true
 
 qt=$(grep -E '\[qb-(warning|critical|fatal) (unknown|/usr/[^]]*)\]$' "$log" || true)
 if [ -n "$qt" ]; then
