@@ -56,15 +56,20 @@ void InspectorTile::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    p.fillPath(RoundedRect::continuous(bounds, 12), Palette::restTint().on(scheme));
+    // The plate and its rim, each a kept picture, with what goes inside between them.
+    const PictureKey key{scheme, size()};
+    plate_.paint(p, bounds, key,
+                 [&](QPainter& q) { q.fillPath(RoundedRect::continuous(bounds, 12), Palette::restTint().on(scheme)); });
     if (paintInside) {
         p.save();
         paintInside(p, bounds);
         p.restore();
     }
-    const double line = 0.75;
-    p.setPen(QPen(scheme == ColorScheme::dark ? Palette::white(0.11) : Palette::black(0.085), line, Qt::SolidLine,
-                  Qt::FlatCap, Qt::MiterJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(RoundedRect::continuousInset(bounds, 12, line / 2));
+    rim_.paint(p, bounds, key, [&](QPainter& q) {
+        const double line = 0.75;
+        q.setPen(QPen(scheme == ColorScheme::dark ? Palette::white(0.11) : Palette::black(0.085), line, Qt::SolidLine,
+                      Qt::FlatCap, Qt::MiterJoin));
+        q.setBrush(Qt::NoBrush);
+        q.drawPath(RoundedRect::continuousInset(bounds, 12, line / 2));
+    });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Core/AnimatedValue.h"
+#include "Core/PaintCache.h"
+#include "Platform/Appearance.h"
 
 #include <QList>
 #include <QString>
@@ -58,4 +60,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct PictureKey {
+        ColorScheme scheme;
+        QSize size;
+        friend bool operator==(const PictureKey&, const PictureKey&) = default;
+    };
+    PaintCache<PictureKey> plate_;
+    PaintCache<PictureKey> rim_;
 };

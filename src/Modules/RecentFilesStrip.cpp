@@ -66,12 +66,17 @@ protected:
         const ColorScheme scheme = EffectiveScheme::of(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(RoundedRect::continuous(QRectF(rect()), 11), Palette::restTint().on(scheme));
+        plate_.paint(p, QRectF(rect()), std::pair(scheme, size()), [&](QPainter& q) {
+            q.fillPath(RoundedRect::continuous(QRectF(rect()), 11), Palette::restTint().on(scheme));
+        });
         const QFont font = Theme::Font::captionMedium();
         p.setFont(font);
         p.setPen(Palette::tone(Palette::Tone::medium, scheme));
         p.drawText(rect(), Qt::AlignCenter, text());
     }
+
+private:
+    PaintCache<std::pair<ColorScheme, QSize>> plate_;
 };
 
 } // namespace
