@@ -207,6 +207,10 @@ void ModuleStrip::paintEvent(QPaintEvent*)
         const QRectF column = tileRect(i);
         const ModuleTile::Inputs in = inputs(t);
         const std::optional<ModuleBadge> badge = badge_(t.module());
+        if (!ModuleTile::isOpenForm(openness_)) { // bare glyphs whose opacity moves: nothing worth keeping
+            t.paint(p, column, in, badge, dpr);
+            continue;
+        }
         const double m = ModuleTile::kOverhang;
         tilePictures_[static_cast<size_t>(i)].paint(p, column.adjusted(-m, -m, m, m),
                                                     TileKey{t.module(), in, badge, column.size(), dpr},
