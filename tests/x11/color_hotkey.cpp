@@ -8,6 +8,7 @@
 #include "Platform/X11/X11HotKeys.h"
 #include "Services/ShortcutService.h"
 #include "support/RealPanel.h"
+#include "support/SolidWindow.h"
 #include "support/X11TestSupport.h"
 
 #include <QPainter>
@@ -16,41 +17,11 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-class Solid final : public QWidget {
-public:
-    Solid(QRect frame, QRgb color)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint), color_(color)
-    {
-        setGeometry(frame);
-        show();
-    }
-    bool painted = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), QColor(color_));
-        painted = true;
-    }
-
-private:
-    QRgb color_;
-};
-
-void xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0);
-}
-
-} // namespace
-
 TEST(ColorHotKey, OpensTheColorToolAndPicksWhileThePanelStaysOpen)
 {
     ASSERT_NE(X11Connection::shared(), nullptr);
     x11test::Display x;
-    Solid helper(QRect(200, 600, 200, 200), qRgb(0x80, 0x20, 0xC0));
+    SolidWindow helper(QRect(200, 600, 200, 200), qRgb(0x80, 0x20, 0xC0));
     ASSERT_TRUE(waitUntil([&] { return helper.painted; }));
 
     RealPanel p;

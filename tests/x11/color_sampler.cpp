@@ -1,6 +1,7 @@
 #include "Platform/X11/SamplerLoupe.h"
 #include "Platform/X11/X11ColorSampler.h"
 #include "Platform/X11/X11Connection.h"
+#include "support/SolidWindow.h"
 #include "support/X11TestSupport.h"
 
 #include <QFile>
@@ -22,32 +23,6 @@ namespace {
 using Color = ColorSampler::Color;
 
 // A borderless window of one solid colour at an exact place (no window manager moves it).
-class Solid final : public QWidget {
-public:
-    Solid(QRect frame, QRgb color)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint), color_(color)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(frame);
-        show();
-    }
-    bool painted = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), QColor(color_));
-        painted = true;
-    }
-
-private:
-    QRgb color_;
-};
-
-void xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << qPrintable(args.join(u' '));
-}
 
 Color exact(QRgb c)
 {
@@ -62,7 +37,7 @@ protected:
     void place(std::initializer_list<std::pair<QRect, QRgb>> windows)
     {
         for (const auto& [frame, color] : windows)
-            solids.push_back(std::make_unique<Solid>(frame, color));
+            solids.push_back(std::make_unique<SolidWindow>(frame, color));
         ASSERT_TRUE(waitUntil([&] {
             for (const auto& s : solids)
                 if (!s->painted)
@@ -97,7 +72,7 @@ protected:
     int answers = 0;
     std::optional<Color> answer;
     X11ColorSampler sampler{X11Connection::shared()};
-    std::vector<std::unique_ptr<Solid>> solids;
+    std::vector<std::unique_ptr<SolidWindow>> solids;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // finer than the logical coordinates Qt reports.
 #include "Platform/X11/X11ColorSampler.h"
 #include "Platform/X11/X11Connection.h"
+#include "support/SolidWindow.h"
 #include "support/X11TestSupport.h"
 
 #include <QPainter>
@@ -17,32 +18,6 @@ namespace {
 // Before main(): Qt reads the scale when the application object is made.
 const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
 
-class Solid final : public QWidget {
-public:
-    Solid(QRect logical, QRgb color)
-        : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint), color_(color)
-    {
-        setGeometry(logical);
-        show();
-    }
-    bool painted = false;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), QColor(color_));
-        painted = true;
-    }
-
-private:
-    QRgb color_;
-};
-
-void xdotool(const QStringList& args)
-{
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0);
-}
-
 } // namespace
 
 TEST(ColorSamplerScaled, PicksAndStepsByDevicePixel)
@@ -52,7 +27,7 @@ TEST(ColorSamplerScaled, PicksAndStepsByDevicePixel)
     x11test::Display x;
     const QRgb left = qRgb(200, 0, 0), right = qRgb(0, 0, 200);
     // Logical 150…200 and 200…250: the seam is at device pixel 400.
-    Solid a(QRect(150, 100, 50, 50), left), b(QRect(200, 100, 50, 50), right);
+    SolidWindow a(QRect(150, 100, 50, 50), left), b(QRect(200, 100, 50, 50), right);
     ASSERT_TRUE(waitUntil([&] { return a.painted && b.painted; }));
     ASSERT_EQ(a.devicePixelRatioF(), 2);
     x.sync();
