@@ -13,6 +13,7 @@
 #include "Core/Theme.h"
 #include "Core/GlassScroll.h"
 #include "Modules/DropOutline.h"
+#include "Modules/EntryMenu.h"
 #include "Modules/FileDropTarget.h"
 #include "Modules/Assets/AssetShelfService.h"
 #include "Modules/ModuleChrome.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
@@ -387,19 +387,10 @@ void AssetTile::perform(MenuEntry::Action action)
 void AssetTile::contextMenuEvent(QContextMenuEvent* event)
 {
     QPointer<AssetTile> guard(this);
-    QMenu menu;
-    QHash<QAction*, MenuEntry::Action> actions;
-    for (const MenuEntry& e : menuEntries(isAudio_, isPlaying())) {
-        if (e.action == MenuEntry::Action::separator) {
-            menu.addSeparator();
-            continue;
-        }
-        actions.insert(menu.addAction(e.title), e.action);
-    }
     // The choice runs after the menu has closed, so nothing it does can pull the menu from under us.
-    QAction* chosen = menu.exec(event->globalPos());
-    if (guard && chosen && actions.contains(chosen))
-        perform(actions.value(chosen));
+    const auto chosen = chooseEntry(menuEntries(isAudio_, isPlaying()), event->globalPos());
+    if (guard && chosen)
+        perform(*chosen);
 }
 
 // ---- AssetsModuleView ----

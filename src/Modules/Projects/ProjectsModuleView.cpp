@@ -11,6 +11,7 @@
 #include "Core/Theme.h"
 #include "Core/GlassScroll.h"
 #include "Modules/DropOutline.h"
+#include "Modules/EntryMenu.h"
 #include "Modules/FileDropTarget.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/Projects/ProjectsService.h"
@@ -26,7 +27,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
@@ -384,18 +384,9 @@ void ProjectRow::perform(MenuEntry::Action action)
 void ProjectRow::contextMenuEvent(QContextMenuEvent* event)
 {
     QPointer<ProjectRow> guard(this);
-    QMenu menu;
-    QHash<QAction*, MenuEntry::Action> actions;
-    for (const MenuEntry& e : menuEntries()) {
-        if (e.action == MenuEntry::Action::separator) {
-            menu.addSeparator();
-            continue;
-        }
-        actions.insert(menu.addAction(e.title), e.action);
-    }
-    QAction* chosen = menu.exec(event->globalPos());
-    if (guard && chosen && actions.contains(chosen))
-        perform(actions.value(chosen));
+    const auto chosen = chooseEntry(menuEntries(), event->globalPos());
+    if (guard && chosen)
+        perform(*chosen);
 }
 
 // ---- ProjectsModuleView ----
