@@ -1,8 +1,6 @@
 #include "Services/ListFile.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcLists, "quillbay.lists")
+#include "Platform/LogCategories.h"
 
 namespace ListFile {
 

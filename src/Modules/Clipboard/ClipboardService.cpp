@@ -2,6 +2,7 @@
 
 #include "Platform/ActiveApplication.h"
 #include "Platform/Background.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/XdgPaths.h"
 #include "Services/AppPaths.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -43,8 +43,6 @@ struct HistoryFileState {
 };
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHistory, "quillbay.clipboard")
 
 bool sameContent(const ClipItem& a, const ClipItem& b)
 {
@@ -88,7 +86,7 @@ ClipboardService::ClipboardService(SettingsStore& settings, Pasteboard& pasteboa
       writer_(background.writer(historyPath)),
       historyPath_(std::move(historyPath)),
       file_(std::make_shared<HistoryFileState>(
-          HistoryFileState{FileSaver(historyPath_, QStringLiteral("clipboard history"), lcHistory()), {}})),
+          HistoryFileState{FileSaver(historyPath_, QStringLiteral("clipboard history"), lcClipboard()), {}})),
       lastChangeCount_(pasteboard.changeCount())
 {
     QFileInfo info(historyPath_);
@@ -145,7 +143,7 @@ void ClipboardService::adopt(Loaded loaded)
     if (loaded.status == SafeFile::Read::Status::missing)
         return;
     if (loaded.items) {
-        qCInfo(lcHistory, "Read %lld clipboard entries.", static_cast<long long>(loaded.items->size()));
+        qCInfo(lcClipboard, "Read %lld clipboard entries.", static_cast<long long>(loaded.items->size()));
         file_->images = std::move(loaded.images);
         setItems(std::move(*loaded.items));
         return;

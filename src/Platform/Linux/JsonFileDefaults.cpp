@@ -1,10 +1,10 @@
 #include "Platform/Linux/JsonFileDefaults.h"
 
 #include "Platform/JsonReader.h"
+#include "Platform/LogCategories.h"
 #include "Platform/XdgPaths.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +14,6 @@
 using nlohmann::json;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "quillbay.settings")
 
 json toJson(const QVariant& v)
 {
