@@ -1,12 +1,12 @@
 #include "Services/UpdateService.h"
 
 #include "Platform/Facility.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Network.h"
 #include "Services/SettingsStore.h"
 #include "Utilities/ProcessInstance.h"
 
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QPointer>
@@ -18,8 +18,6 @@
 #include <variant>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcUpdate, "quillbay.update")
 
 
 constexpr double kFirstCheckDelay = 6;

@@ -6,6 +6,7 @@
 #include "Core/SchemeLabel.h"
 #include "Core/Theme.h"
 #include "Platform/Application.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Symbols.h"
 #include "Platform/Workspace.h"
 #include "Services/SettingsStore.h"
@@ -15,15 +16,12 @@
 
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "quillbay.settings")
 
 QPushButton* smallButton(const QString& title)
 {

@@ -1,9 +1,9 @@
 #include "Platform/X11/X11HotKeys.h"
 
+#include "Platform/LogCategories.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/XcbXkb.h"
 
-#include <QLoggingCategory>
 #include <QStringList>
 
 #include <xkbcommon/xkbcommon-x11.h>
@@ -13,8 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotKeys, "quillbay.hotkeys")
 
 struct KeyPosition {
     quint32 keyCode;
