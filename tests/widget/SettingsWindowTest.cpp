@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -382,7 +383,7 @@ TEST_F(SettingsWindow, ExcludedAppsEditorKeepsWhatIsTypedAndStoresItClean)
     EXPECT_EQ(fx.settings.excludedApps(), QStringList({"org.one", "org.two"}));
     EXPECT_EQ(editor->textCursor().position(), editor->toPlainText().size());
     QTest::keyClicks(editor, QStringLiteral("  "));
-    EXPECT_EQ(editor->toPlainText(), QStringLiteral("org.one\norg.two  "));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("org.one\n  org.two  "));
     EXPECT_EQ(editor->textCursor().position(), editor->toPlainText().size());
 
     editor->setPlainText(QStringLiteral("com.bitwarden.desktop\r\norg.keepassxc.KeePassXC\r\n"));
@@ -393,6 +394,38 @@ TEST_F(SettingsWindow, ExcludedAppsEditorKeepsWhatIsTypedAndStoresItClean)
 
     EXPECT_EQ(page->clipboardGroup()->footer(),
               PrivacySettings::historyFooter(AppPaths::support(), QDir::homePath()));
+}
+
+TEST_F(SettingsWindow, ExcludedAppsEditorNeverMovesWhatIsTypedInTheMiddleOfALine)
+{
+    // Cleaning the list removes characters before the cursor; the typing goes on where it was.
+    struct Case {
+        const char* shown;
+        int line, column;
+        const char* typed;
+        const char* text;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"org.one", 0, 0, " ab", " aborg.one", {"aborg.one"}},
+        {"org.one\n\norg.two", 2, 4, "xy", "org.one\n\norg.xytwo", {"org.one", "org.xytwo"}},
+        {"  org.one\norg.two", 0, 6, "x", "  org.xone\norg.two", {"org.xone", "org.two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        SettingsFixture fx;
+        auto view = fx.view(SettingsSection::privacy);
+        view->show();
+        QPlainTextEdit* editor = static_cast<PrivacySettings*>(view->page())->editor();
+        editor->setPlainText(QString::fromUtf8(c.shown));
+        editor->setFocus();
+        QTextCursor cursor(editor->document()->findBlockByNumber(c.line));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, c.column);
+        editor->setTextCursor(cursor);
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        EXPECT_EQ(editor->toPlainText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(fx.settings.excludedApps(), c.stored);
+    }
 }
 
 TEST_F(SettingsWindow, AboutSkipAndDownload)
