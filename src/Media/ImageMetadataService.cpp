@@ -306,6 +306,8 @@ QImage ImageMetadataService::thumbnail(const QString& path, int maxPixel) const
         const qint64 pixels = qint64(vips_image_get_width(header->image.get())) * rows;
         if (pixels < 1 || pixels > kMaxThumbnailPixels || rows > kMaxThumbnailRows)
             return {};
+        if (ImageFormats::decodesWhole(header->format) && pixels > kMaxWholeDecodePixels)
+            return {};
     }
     std::optional<std::vector<Piece>> pieces = pngWithoutText(file, true);
     if (!pieces)

@@ -1,20 +1,20 @@
-// quillbay-thumbnail: renders one PDF or SVG document to a small PNG on standard output.
-// Usage: quillbay-thumbnail <max pixels> <absolute path>
-// It runs as a process of its own so that a document that crashes or hangs its renderer takes down
+// quillbay-thumbnail: renders one file to a small PNG on standard output.
+// Usage: quillbay-thumbnail <max pixels> <absolute path> [document|animated|video]
+// It runs as a process of its own so that a file that crashes, hangs or floods its decoder takes down
 // nothing but this process; the program kills it when it takes too long.
 
-#include <vips/vips.h>
+#include "Renderers.h"
 
 #include <sys/resource.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 void limitResources()
 {
-    // A runaway document is stopped by the kernel too, not only by the caller's deadline.
+    // A runaway file is stopped by the kernel too, not only by the caller's deadline.
     const rlimit cpu{10, 10};
     setrlimit(RLIMIT_CPU, &cpu);
     const rlimit memory{rlim_t(1) << 31, rlim_t(1) << 31};
@@ -25,30 +25,18 @@ void limitResources()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || argv[2][0] != '/')
+    if ((argc != 3 && argc != 4) || argv[2][0] != '/')
         return 2;
     const int size = std::atoi(argv[1]);
     if (size <= 0 || size > 1024)
         return 2;
+    const char* kind = argc == 4 ? argv[3] : "document";
     limitResources();
-    if (VIPS_INIT(argv[0]) != 0)
-        return 3;
-    // Only the two document loaders this program exists for, whatever the file claims to be.
-    vips_block_untrusted_set(TRUE);
-    vips_operation_block_set("VipsForeignLoad", TRUE);
-    vips_operation_block_set("VipsForeignLoadPdf", FALSE);
-    vips_operation_block_set("VipsForeignLoadSvg", FALSE);
-
-    VipsImage* out = nullptr;
-    if (vips_thumbnail(argv[2], &out, size, "height", size, "size", VIPS_SIZE_DOWN, nullptr) != 0)
-        return 4;
-    void* buffer = nullptr;
-    size_t length = 0;
-    const int saved = vips_image_write_to_buffer(out, ".png", &buffer, &length, nullptr);
-    g_object_unref(out);
-    if (saved != 0)
-        return 5;
-    const bool written = fwrite(buffer, 1, length, stdout) == length && fflush(stdout) == 0;
-    g_free(buffer);
-    return written ? 0 : 6;
+    if (std::strcmp(kind, "document") == 0)
+        return Renderers::document(argv[2], size);
+    if (std::strcmp(kind, "animated") == 0)
+        return Renderers::animated(argv[2], size);
+    if (std::strcmp(kind, "video") == 0)
+        return Renderers::video(argv[2], size);
+    return 2;
 }
