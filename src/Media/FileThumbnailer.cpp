@@ -3,6 +3,7 @@
 #include "Media/ImageMetadataService.h"
 #include "Media/ImageReader.h"
 #include "Media/MediaOpener.h"
+#include "Platform/LogCategories.h"
 #include "Platform/TypeConformance.h"
 #include "Platform/XdgPaths.h"
 
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QUrl>
@@ -26,8 +26,6 @@ extern "C" {
 
 #include <algorithm>
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcThumbnails, "quillbay.thumbnails")
 
 namespace {
 

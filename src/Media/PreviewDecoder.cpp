@@ -1,5 +1,7 @@
 #include "Media/PreviewDecoder.h"
 
+#include "Platform/LogCategories.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -9,12 +11,9 @@ extern "C" {
 }
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <cstring>
 #include <vector>
-
-Q_LOGGING_CATEGORY(lcPreviewDecoder, "quillbay.media.preview")
 
 namespace {
 

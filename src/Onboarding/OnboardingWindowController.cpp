@@ -1,9 +1,9 @@
 #include "Onboarding/OnboardingWindowController.h"
 
 #include "Core/WindowHost.h"
-#include "Onboarding/OnboardingLog.h"
 #include "Onboarding/OnboardingView.h"
 #include "Platform/Application.h"
+#include "Platform/LogCategories.h"
 #include "Platform/PanelWindow.h"
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
@@ -11,8 +11,6 @@
 #include "Utilities/ProcessInstance.h"
 
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcOnboarding, "quillbay.onboarding", QtInfoMsg)
 
 OnboardingWindowController::OnboardingWindowController(OnboardingServices services, QObject* parent)
     : QObject(parent), services_(services)

@@ -1,12 +1,10 @@
 #include "Services/ListFile.h"
 
+#include "Platform/LogCategories.h"
 #include "Platform/SafeFile.h"
 #include "Platform/XdgPaths.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcLists, "quillbay.lists")
 
 namespace ListFile {
 

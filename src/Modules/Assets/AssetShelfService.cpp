@@ -5,6 +5,7 @@
 #include "Platform/Background.h"
 #include "Platform/Clock.h"
 #include "Platform/Feedback.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Workspace.h"
 #include "Services/AppPaths.h"
 #include "Services/AudioPreviewService.h"
@@ -15,11 +16,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
-
-Q_LOGGING_CATEGORY(lcShelf, "quillbay.shelf")
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "Platform/ActiveApplication.h"
 #include "Platform/Background.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/XdgPaths.h"
 #include "Services/AppPaths.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -46,8 +46,6 @@ struct HistoryFileState {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcHistory, "quillbay.clipboard")
-
 // Runs on the writer's thread: touches nothing but its arguments.
 void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot, HistoryFileState& state)
 {
@@ -59,12 +57,12 @@ void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot, Hist
         if (!SafeFile::keepUnreadableAside(path, &error)) {
             // Replacing it now would lose it: this save waits for the next one.
             if (!std::exchange(state.failing, true))
-                qCWarning(lcHistory, "Could not keep the unreadable clipboard history aside (%s); not saving.",
+                qCWarning(lcClipboard, "Could not keep the unreadable clipboard history aside (%s); not saving.",
                           qUtf8Printable(error));
             return;
         }
         state.keepAsideBeforeSave = false;
-        qCWarning(lcHistory, "Kept the unreadable clipboard history as %s.",
+        qCWarning(lcClipboard, "Kept the unreadable clipboard history as %s.",
                   qUtf8Printable(SafeFile::unreadableCopyPath(path)));
     }
     QSaveFile file(path);
@@ -80,12 +78,12 @@ void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot, Hist
     if (!ok) {
         // Once until a save succeeds: a full disk fails every save after a copy.
         if (!std::exchange(state.failing, true))
-            qCWarning(lcHistory, "Could not save the clipboard history to %s: %s; the previous file stays.",
+            qCWarning(lcClipboard, "Could not save the clipboard history to %s: %s; the previous file stays.",
                       qUtf8Printable(path), qUtf8Printable(file.errorString()));
         return;
     }
     if (std::exchange(state.failing, false))
-        qCInfo(lcHistory, "Saved the clipboard history to %s again.", qUtf8Printable(path));
+        qCInfo(lcClipboard, "Saved the clipboard history to %s again.", qUtf8Printable(path));
 }
 
 bool sameContent(const ClipItem& a, const ClipItem& b)
@@ -186,14 +184,14 @@ void ClipboardService::adopt(Loaded loaded)
     if (loaded.status == SafeFile::Read::Status::missing)
         return;
     if (loaded.items) {
-        qCInfo(lcHistory, "Read %lld clipboard entries.", static_cast<long long>(loaded.items->size()));
+        qCInfo(lcClipboard, "Read %lld clipboard entries.", static_cast<long long>(loaded.items->size()));
         file_->images = std::move(loaded.images);
         setItems(std::move(*loaded.items));
         return;
     }
     file_->keepAsideBeforeSave = true;
-    qCWarning(lcHistory, "The clipboard history %s is unreadable (%s): starting empty; it is kept as %s by "
-                         "the next save.",
+    qCWarning(lcClipboard, "The clipboard history %s is unreadable (%s): starting empty; it is kept as %s by "
+                           "the next save.",
               qUtf8Printable(historyPath_), qUtf8Printable(loaded.reason),
               qUtf8Printable(SafeFile::unreadableCopyPath(historyPath_)));
 }

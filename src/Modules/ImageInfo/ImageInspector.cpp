@@ -5,14 +5,12 @@
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
+#include "Platform/LogCategories.h"
 #include "Services/SettingsStore.h"
 #include "Utilities/ProcessInstance.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcImageInspector, "quillbay.imageinfo")
 
 ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& settings, Haptics& haptics, Clock& clock,
                                Background& background, Defaults& defaults, QObject* parent)

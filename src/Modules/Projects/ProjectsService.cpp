@@ -3,6 +3,7 @@
 #include "Platform/Background.h"
 #include "Platform/Feedback.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Workspace.h"
 #include "Services/AppPaths.h"
 #include "Services/ForegroundSession.h"
@@ -13,13 +14,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcProjects, "quillbay.projects")
 
 ProjectsService::ProjectsService(const Environment& environment, QString storePath, QObject* parent)
     : QObject(parent), env_(environment), storePath_(std::move(storePath)), writer_(env_.background.writer(storePath_)),

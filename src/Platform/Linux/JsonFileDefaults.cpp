@@ -1,13 +1,13 @@
 #include "Platform/Linux/JsonFileDefaults.h"
 
 #include "Platform/JsonReader.h"
+#include "Platform/LogCategories.h"
 #include "Platform/SafeFile.h"
 #include "Platform/XdgPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +17,6 @@
 using nlohmann::json;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "quillbay.settings")
 
 json toJson(const QVariant& v)
 {
