@@ -10,6 +10,7 @@
 #include "Modules/Clipboard/ClipboardRow.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/Clipboard/ClipboardService.h"
+#include "Platform/Clock.h"
 #include "Services/SettingsStore.h"
 
 #include <QFontMetricsF>
@@ -180,8 +181,16 @@ void ClipboardModuleView::togglePin(const QUuid& id)
         model_.togglePin(*item);
 }
 
+void ClipboardModuleView::takeNow()
+{
+    now_ = Clock::shared().wallNow();
+    for (const auto& p : std::as_const(placed_))
+        p->row->setNow(now_);
+}
+
 void ClipboardModuleView::rebuild()
 {
+    takeNow();
     results_ = model_.results();
     QHash<QUuid, qsizetype> index;
     index.reserve(results_.size());
@@ -283,6 +292,7 @@ void ClipboardModuleView::fillRows()
         p->row = new ClipboardRow(e, {[this, id] { use(id); }, [this, id] { togglePin(id); },
                                       [this, id] { remove(id); }, [this, id] { model_.hover(id); }},
                                   host_);
+        p->row->setNow(now_);
         p->y.setOnChange([raw = p.get()] {
             raw->row->move(static_cast<int>(kListPadding), static_cast<int>(std::lround(raw->y.value())));
         });
@@ -366,6 +376,7 @@ bool ClipboardModuleView::eventFilter(QObject* watched, QEvent* event)
 void ClipboardModuleView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    takeNow();
     model_.appear();
     search_->setFocused(true);
 }
