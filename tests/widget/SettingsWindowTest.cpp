@@ -143,9 +143,14 @@ TEST_F(SettingsWindow, GeneralFooterAndAnUnofferedDelay)
     auto* page = static_cast<GeneralSettings*>(view->page());
     auto* delay = controlOf<PopUpPicker>(page, QStringLiteral("Open on hover"));
     ASSERT_NE(delay, nullptr);
-    EXPECT_EQ(delay->currentIndex(), -1);
+    // A delay none of the choices offers shows the nearest one; the stored value stays in force.
+    EXPECT_EQ(delay->currentIndex(), 2);
+    EXPECT_EQ(delay->titles().value(delay->currentIndex()), QStringLiteral("0.5 s"));
     EXPECT_EQ(delay->width(), 150);
     EXPECT_EQ(fx.settings.hoverOpenDelay(), 0.7);
+    fx.settings.setHoverOpenDelay(30);
+    EXPECT_EQ(delay->titles().value(delay->currentIndex()), QStringLiteral("2 s"));
+    EXPECT_EQ(fx.settings.hoverOpenDelay(), 30);
     EXPECT_FALSE(page->behaviorGroup()->footer());
     fx.settings.setShowAutomatically(false);
     EXPECT_EQ(page->behaviorGroup()->footer(),
