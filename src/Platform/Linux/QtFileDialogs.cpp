@@ -14,8 +14,10 @@ QStringList QtFileDialogs::nameFilters(const QStringList& types)
     for (const QMimeType& mime : db.allMimeTypes()) {
         for (const QString& type : types) {
             const bool broad = !type.contains(u'/');
+            // One list: begin and end must come from the same object.
+            const QStringList parents = broad ? mime.parentMimeTypes() : QStringList{};
             const bool match = broad ? (mime.name().startsWith(type + u'/') ||
-                                        std::any_of(mime.parentMimeTypes().cbegin(), mime.parentMimeTypes().cend(),
+                                        std::any_of(parents.cbegin(), parents.cend(),
                                                     [&](const QString& p) { return p.startsWith(type + u'/'); }))
                                      : mime.inherits(type);
             if (match) {
