@@ -1,12 +1,15 @@
 // quillbay-thumbnail: renders one file to a small PNG on standard output.
-// Usage: quillbay-thumbnail <max pixels> <absolute path> [document|animated|video]
+// Usage: quillbay-thumbnail <max pixels> <absolute path> [document|animated|video], with standard
+// output a pipe to the program. Installed in lib/quillbay, off PATH: it is the program's, not a user's.
 // It runs as a process of its own so that a file that crashes, hangs or floods its decoder takes down
 // nothing but this process; the program kills it when it takes too long.
 
 #include "Renderers.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,11 +28,15 @@ void limitResources()
 
 int main(int argc, char** argv)
 {
-    if ((argc != 3 && argc != 4) || argv[2][0] != '/')
+    // Started by hand it says what it is for, rather than exiting silently or writing a PNG to a terminal.
+    const int size = argc == 3 || argc == 4 ? std::atoi(argv[1]) : 0;
+    if ((argc != 3 && argc != 4) || argv[2][0] != '/' || size <= 0 || size > 1024 || isatty(STDOUT_FILENO)) {
+        std::fputs("quillbay-thumbnail renders thumbnails of documents, animated images and videos for"
+                   " quillbay, which starts it; it is not meant to be run by hand.
+",
+                   stderr);
         return 2;
-    const int size = std::atoi(argv[1]);
-    if (size <= 0 || size > 1024)
-        return 2;
+    }
     const char* kind = argc == 4 ? argv[3] : "document";
     limitResources();
     if (std::strcmp(kind, "document") == 0)
