@@ -32,8 +32,7 @@ int main(int argc, char** argv)
     const int size = argc == 3 || argc == 4 ? std::atoi(argv[1]) : 0;
     if ((argc != 3 && argc != 4) || argv[2][0] != '/' || size <= 0 || size > 1024 || isatty(STDOUT_FILENO)) {
         std::fputs("quillbay-thumbnail renders thumbnails of documents, animated images and videos for"
-                   " quillbay, which starts it; it is not meant to be run by hand.
-",
+                   " quillbay, which starts it; it is not meant to be run by hand.\n",
                    stderr);
         return 2;
     }
