@@ -31,8 +31,8 @@ int main(int argc, char** argv)
     // Started by hand it says what it is for, rather than exiting silently or writing a PNG to a terminal.
     const int size = argc == 3 || argc == 4 ? std::atoi(argv[1]) : 0;
     if ((argc != 3 && argc != 4) || argv[2][0] != '/' || size <= 0 || size > 1024 || isatty(STDOUT_FILENO)) {
-        std::fputs("quillbay-thumbnail renders thumbnails of documents, animated images and videos for"
-                   " quillbay, which starts it; it is not meant to be run by hand.\n",
+        std::fputs("quillbay-thumbnail renders document, animated image and video thumbnails for quillbay,"
+                   " which starts it; it is not meant to be run by hand.\n",
                    stderr);
         return 2;
     }
