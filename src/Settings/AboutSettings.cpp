@@ -89,7 +89,7 @@ AboutSettings::AboutSettings(SettingsServices services, QWidget* parent) : QWidg
     auto* names = new QVBoxLayout;
     names->setSpacing(3);
     names->addWidget(new SchemeLabel(QStringLiteral("Quillbay"), Theme::Font::system(16, QFont::DemiBold), Palette::Semantic::primary));
-    names->addWidget(new SchemeLabel(QStringLiteral("Essential tools for vareks, one notch away."),
+    names->addWidget(new SchemeLabel(QStringLiteral("Essential tools for creative work, one notch away."),
                                      Theme::Font::system(12, QFont::Normal), Palette::Semantic::secondary));
     auto* version = new SchemeLabel(QStringLiteral("Version ") + shortVersion() + QStringLiteral(" (") + buildVersion()
                                         + QStringLiteral(")"),
@@ -102,29 +102,39 @@ AboutSettings::AboutSettings(SettingsServices services, QWidget* parent) : QWidg
     column->addLayout(header);
     column->addSpacing(22);
 
-    auto* group = new SettingsGroup(QStringLiteral("Updates"), updatesFooter(updates.siteURL().host()), this);
-    group->addContent(new SettingsRow(
-        QStringLiteral("Check for updates automatically"), QStringLiteral("On launch, and every six hours after that."), true,
-        boundSwitch(this, settings, &SettingsStore::autoCheckUpdates, &SettingsStore::setAutoCheckUpdates,
-                    &SettingsStore::autoCheckUpdatesChanged)));
-    auto* actions = new QWidget;
-    auto* line = new QHBoxLayout(actions);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    skip_ = smallButton(QStringLiteral("Skip"));
-    download_ = new ProminentButton(QStringLiteral("Download"));
-    download_->setFont(Theme::Font::system(11, QFont::Medium));
-    download_->setMinimumWidth(72);
-    checkNow_ = smallButton(QStringLiteral("Check Now"));
-    line->addWidget(skip_);
-    line->addWidget(download_);
-    line->addWidget(checkNow_);
-    status_ = new SettingsRow(QString(), std::nullopt, false, actions);
+    auto* group = new SettingsGroup(QStringLiteral("Updates"),
+                                    updates.hasSite() ? std::optional(updatesFooter(updates.siteURL().host()))
+                                                      : std::nullopt,
+                                    this);
+    if (updates.hasSite()) {
+        group->addContent(new SettingsRow(
+            QStringLiteral("Check for updates automatically"), QStringLiteral("On launch, and every six hours after that."),
+            true,
+            boundSwitch(this, settings, &SettingsStore::autoCheckUpdates, &SettingsStore::setAutoCheckUpdates,
+                        &SettingsStore::autoCheckUpdatesChanged)));
+        auto* actions = new QWidget;
+        auto* line = new QHBoxLayout(actions);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        skip_ = smallButton(QStringLiteral("Skip"));
+        download_ = new ProminentButton(QStringLiteral("Download"));
+        download_->setFont(Theme::Font::system(11, QFont::Medium));
+        download_->setMinimumWidth(72);
+        checkNow_ = smallButton(QStringLiteral("Check Now"));
+        line->addWidget(skip_);
+        line->addWidget(download_);
+        line->addWidget(checkNow_);
+        status_ = new SettingsRow(QString(), std::nullopt, false, actions);
+        connect(checkNow_, &QPushButton::clicked, this, [&updates] { updates.check(true); });
+        connect(skip_, &QPushButton::clicked, this, &AboutSettings::skip);
+        connect(download_, &QPushButton::clicked, this, &AboutSettings::download);
+    } else {
+        // A copy without an update site is kept up to date by whatever installed it: nothing to check,
+        // nothing to switch, no failure to report.
+        status_ = new SettingsRow(QString(), noSiteNote(), true, nullptr);
+    }
     status_->setObjectName(QStringLiteral("updateStatus"));
     group->addContent(status_);
-    connect(checkNow_, &QPushButton::clicked, this, [&updates] { updates.check(true); });
-    connect(skip_, &QPushButton::clicked, this, &AboutSettings::skip);
-    connect(download_, &QPushButton::clicked, this, &AboutSettings::download);
     column->addWidget(group);
     column->addSpacing(18);
 
@@ -177,8 +187,7 @@ std::optional<QString> AboutSettings::statusSubtitle(const UpdateService::State&
     case Kind::current:
         if (!lastCheck.isValid())
             return std::nullopt;
-        return QStringLiteral("Last checked ") + QLocale().toString(lastCheck.toLocalTime(), QLocale::ShortFormat)
-            + QStringLiteral(".");
+        return QStringLiteral("Last checked ") + checkedAt(lastCheck) + QStringLiteral(".");
     case Kind::available:
         if (!state.release().notes.isEmpty())
             return state.release().notes;
@@ -186,6 +195,13 @@ std::optional<QString> AboutSettings::statusSubtitle(const UpdateService::State&
     case Kind::failed: return state.message();
     }
     return std::nullopt;
+}
+
+QString AboutSettings::checkedAt(const QDateTime& when)
+{
+    // English like every other text here, whatever the desktop's language: "Mar 4, 2026 at 9:30 AM".
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(when.toLocalTime(), QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
 }
 
 QString AboutSettings::shortVersion()
@@ -202,6 +218,11 @@ QString AboutSettings::buildVersion()
 #else
     return QStringLiteral("1");
 #endif
+}
+
+QString AboutSettings::noSiteNote()
+{
+    return QStringLiteral("This copy gets its updates from where it was installed.");
 }
 
 QString AboutSettings::updatesFooter(const QString& host)
@@ -235,6 +256,8 @@ void AboutSettings::refresh()
     const UpdateService& updates = services_.updates;
     const UpdateService::State& state = updates.state();
     status_->setTitle(statusTitle(state, updates.currentVersion()));
+    if (!updates.hasSite())
+        return;
     status_->setSubtitle(statusSubtitle(state, services_.settings.autoCheckUpdates(), updates.lastCheck(),
                                         updates.currentVersion()));
     // A focused button that is hidden or disabled hands the focus on down the page, to "Quit Quillbay"

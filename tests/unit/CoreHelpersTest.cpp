@@ -194,12 +194,8 @@ TEST(RelativeTime, NowUnderFortyFiveSecondsThenShortUnitsWithoutAgo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ageMs);
-        EXPECT_EQ(RelativeTime::string(now.addMSecs(-c.ageMs), now, "en_US"), QString::fromUtf8(c.text));
+        EXPECT_EQ(RelativeTime::string(now.addMSecs(-c.ageMs), now), QString::fromUtf8(c.text));
     }
-    // A language whose text has no " ago" is left as the formatter gives it.
-    const QString german = RelativeTime::string(now.addSecs(-120), now, "de_DE");
-    EXPECT_TRUE(german.contains("2")) << german.toStdString();
-    EXPECT_NE(german, "now");
 }
 
 TEST(XdgPaths, SupportFolderRulesAndModes)

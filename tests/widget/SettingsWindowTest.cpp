@@ -8,6 +8,7 @@
 #include "Core/SegmentedPicker.h"
 #include "Core/SymbolButton.h"
 #include "SettingsFixture.h"
+#include "VisualArtifacts.h"
 #include "Services/AppPaths.h"
 #include "Settings/AboutSettings.h"
 #include "Settings/AppearanceSettings.h"
@@ -192,7 +193,7 @@ TEST_F(SettingsWindow, RecorderSwallowsKeysAndLetsThemGoWhenHidden)
     ShortcutRecorder* notch = page->recorders().value(0);
     ASSERT_NE(notch, nullptr);
     EXPECT_EQ(notch->label(), QStringLiteral("Not set"));
-    EXPECT_EQ(page->recorders().value(1)->label(), QStringLiteral("⇧⌘V"));
+    EXPECT_EQ(page->recorders().value(1)->label(), QStringLiteral("Super+Shift+V"));
 
     QTest::mouseClick(notch->field(), Qt::LeftButton);
     EXPECT_TRUE(notch->isRecording());
@@ -211,7 +212,7 @@ TEST_F(SettingsWindow, RecorderSwallowsKeysAndLetsThemGoWhenHidden)
     sendKey(&other, QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, 38, QStringLiteral("A"));
     EXPECT_FALSE(notch->isRecording());
     EXPECT_EQ(fx.shortcuts.combo(ShortcutAction::toggleNotch), (KeyCombo{0, 0x200}));
-    EXPECT_EQ(notch->label(), QStringLiteral("⇧A"));
+    EXPECT_EQ(notch->label(), QStringLiteral("Shift+A"));
     EXPECT_FALSE(fx.hotKeys.isSuspended());
     EXPECT_TRUE(fx.hotKeys.registered.contains(1));
     EXPECT_TRUE(notch->removeButton()->isVisibleTo(notch));
@@ -223,7 +224,7 @@ TEST_F(SettingsWindow, RecorderSwallowsKeysAndLetsThemGoWhenHidden)
     EXPECT_FALSE(color->isRecording());
     EXPECT_EQ(color->conflict(), ShortcutAction::openClipboard);
     EXPECT_EQ(color->conflictNote()->text(), QStringLiteral("Used by Open Clipboard"));
-    EXPECT_EQ(color->label(), QStringLiteral("⇧⌘C"));
+    EXPECT_EQ(color->label(), QStringLiteral("Super+Shift+C"));
     QTest::mouseClick(color->field(), Qt::LeftButton); // clicking again removes the note
     EXPECT_FALSE(color->conflict());
 
@@ -299,6 +300,14 @@ TEST_F(SettingsWindow, AppearancePickerAndSwatches)
         return out;
     };
     EXPECT_EQ(selected(), QStringList{QStringLiteral("spectrum")});
+    // The card promises no blur: X11 has none.
+    QStringList footers;
+    for (SettingsGroup* g : page->findChildren<SettingsGroup*>())
+        footers.append(g->footer().value_or(QString()));
+    EXPECT_TRUE(footers.contains(QStringLiteral(
+        "Open, the notch is tinted glass: the windows behind it show through, unblurred, while a compositor runs. "
+        "Closed, it stays black in either appearance — it has to pass for the bezel.")))
+        << qPrintable(footers.join(u'|'));
     QTest::mouseClick(page->swatches().value(3), Qt::LeftButton);
     EXPECT_EQ(fx.settings.notchTheme(), NotchTheme::ember);
     EXPECT_EQ(selected(), QStringList{QStringLiteral("ember")});
@@ -460,6 +469,32 @@ TEST_F(SettingsWindow, AboutSkipAndDownload)
     fx.settings.setAutoCheckUpdates(false);
     QTest::mouseClick(page->quitButton(), Qt::LeftButton);
     EXPECT_EQ(fx.app.terminations, 1);
+}
+
+TEST_F(SettingsWindow, AboutWithoutAnUpdateSiteOffersNoCheck)
+{
+    SettingsFixture fx;
+    UpdateService noSite{fx.settings, fx.clock, fx.network, QStringLiteral("1.0"), QUrl()};
+    fx.updatesPtr = &noSite; // the store's switch reaches this service
+    SettingsView view({fx.settings, fx.shortcuts, noSite, *fx.history->service, fx.scheme}, SettingsSection::about);
+    view.resize(620, 452);
+    view.show();
+    auto* page = static_cast<AboutSettings*>(view.page());
+    EXPECT_EQ(page->checkNowButton(), nullptr);
+    EXPECT_EQ(page->skipButton(), nullptr);
+    EXPECT_EQ(page->downloadButton(), nullptr);
+    EXPECT_EQ(rowTitled(page, QStringLiteral("Check for updates automatically")), nullptr);
+    EXPECT_EQ(page->statusRow()->title(), QStringLiteral("Version 1.0"));
+    EXPECT_EQ(page->statusRow()->subtitle(),
+              QStringLiteral("This copy gets its updates from where it was installed."));
+    // Whatever the stored switch says, nothing is due and nothing fails.
+    fx.settings.setAutoCheckUpdates(false);
+    fx.settings.setAutoCheckUpdates(true);
+    fx.clock.advance(100000);
+    EXPECT_FALSE(fx.network.hasPending());
+    EXPECT_EQ(page->statusRow()->subtitle(),
+              QStringLiteral("This copy gets its updates from where it was installed."));
+    VisualArtifacts::save(view.grab().toImage(), QStringLiteral("about-without-update-site"));
 }
 
 TEST_F(SettingsWindow, ControlsAnswerTheKeyboard)

@@ -261,12 +261,13 @@ std::vector<uint16_t> X11HotKeys::variants(uint16_t modifiers, uint16_t numLock)
 QString X11HotKeys::describe(xcb_keycode_t keycode, uint16_t modifiers) const
 {
     QStringList parts;
-    if (modifiers & XCB_MOD_MASK_CONTROL)
-        parts << QStringLiteral("Control");
-    if (modifiers & XCB_MOD_MASK_1)
-        parts << QStringLiteral("Alt");
+    // The order and names the settings window shows (KeyCombo::display).
     if (modifiers & XCB_MOD_MASK_4)
         parts << QStringLiteral("Super");
+    if (modifiers & XCB_MOD_MASK_CONTROL)
+        parts << QStringLiteral("Ctrl");
+    if (modifiers & XCB_MOD_MASK_1)
+        parts << QStringLiteral("Alt");
     if (modifiers & XCB_MOD_MASK_SHIFT)
         parts << QStringLiteral("Shift");
     if (modifiers & kLockMask)
