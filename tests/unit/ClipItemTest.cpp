@@ -5,7 +5,9 @@
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
 
-#include <nlohmann/json.hpp>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -161,12 +163,17 @@ TEST(ClipItem, HistoryRoundTripKeepsAbsentMembersAbsent)
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_FALSE(bytes.contains("null"));
 
-    const auto j = nlohmann::json::parse(bytes.toStdString());
-    ASSERT_TRUE(j.is_array());
-    EXPECT_EQ(j[0].size(), 4u); // id, kind, date, pinned
-    EXPECT_EQ(j[0]["id"], bare.id.toString(QUuid::WithoutBraces).toUpper().toStdString());
-    EXPECT_TRUE(j[0]["date"].is_number_float());
-    EXPECT_EQ(j[1]["imageData"], full.imageData->toBase64().toStdString());
+    // Read by another parser than ours.
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_TRUE(doc.isArray());
+    const QJsonArray j = doc.array();
+    EXPECT_EQ(j[0].toObject().size(), 4); // id, kind, date, pinned
+    EXPECT_EQ(j[0]["id"].toString(), bare.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(j[0]["date"].toDouble(), bare.date);
+    EXPECT_TRUE(bytes.contains(R"("date":725846400.123456)")) << "stored as a real";
+    EXPECT_EQ(j[1]["imageData"].toString(), QString::fromLatin1(full.imageData->toBase64()));
 
     const auto back = ClipItem::decodeHistory(bytes);
     ASSERT_TRUE(back);

@@ -2,7 +2,7 @@
 
 #include "Platform/JsonReader.h"
 #include "Platform/TypeConformance.h"
-#include "Utilities/JsonWriter.h"
+#include "Platform/JsonWriter.h"
 #include "Utilities/StrictUuid.h"
 
 #include <QDir>
