@@ -161,6 +161,29 @@ TEST(XdgLoginItem, EntryLifecycleAndQuoting)
     EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
 }
 
+TEST(XdgLoginItem, AnAutostartFolderThatIsThereKeepsItsMode)
+{
+    QTemporaryDir dir;
+    for (const mode_t before : {mode_t(0755), mode_t(0750), mode_t(0775)}) {
+        SCOPED_TRACE(before);
+        const QString folder = dir.path() + QStringLiteral("/autostart-%1").arg(before, 0, 8);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), before), 0);
+        XdgLoginItem item("/usr/bin/quillbay", folder + "/quillbay.desktop");
+        QString error;
+        ASSERT_TRUE(item.registerItem(&error)) << error.toStdString();
+        EXPECT_EQ(item.status(), LoginItem::Status::Enabled);
+        EXPECT_EQ(mode(folder), int(before));
+        ASSERT_TRUE(item.unregisterItem(&error));
+        EXPECT_EQ(mode(folder), int(before));
+    }
+    // One made here, with its missing parents.
+    const QString made = dir.path() + "/config/autostart";
+    XdgLoginItem fresh("/usr/bin/quillbay", made + "/quillbay.desktop");
+    ASSERT_TRUE(fresh.registerItem(nullptr));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+}
+
 TEST(XdgLoginItem, EntryNamesTheInstalledIcon)
 {
     // The startup entry shows the icon the install puts in place, named as the menu entry names it.
