@@ -42,7 +42,10 @@ public:
     void releaseAutoCollapse(double after) override
     {
         calls << QStringLiteral("release %1").arg(after);
-        release_ = clock_.after(after, [this] { held = false; });
+        if (!(after > 0))
+            held = false;
+        else
+            release_ = clock_.after(after, [this] { held = false; });
     }
     bool held = false;
     QStringList calls;
@@ -111,10 +114,13 @@ TEST(FileChooser, CancelAndChooseOrdering)
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(depthSeen, 0); // the session ended before the completion ran
         EXPECT_EQ(got.has_value(), choose);
-        EXPECT_EQ(fx.panel.calls.last(), "release 0.4");
-        fx.clock.advance(0.39);
-        EXPECT_TRUE(fx.panel.held);
-        fx.clock.advance(0.02);
+        // A cancel ends the hold at once; a chosen file keeps the panel up a moment longer.
+        EXPECT_EQ(fx.panel.calls.last(), choose ? "release 0.4" : "release 0");
+        if (choose) {
+            fx.clock.advance(0.39);
+            EXPECT_TRUE(fx.panel.held);
+            fx.clock.advance(0.02);
+        }
         EXPECT_FALSE(fx.panel.held);
     }
 }
