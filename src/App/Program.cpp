@@ -5,7 +5,9 @@
 #include "App/ProgramServices.h"
 #include "App/SingleInstance.h"
 #include "App/TerminationSignals.h"
+#include "App/WindowIcon.h"
 #include "Core/Brand.h"
+#include "Notch/NotchController.h"
 #include "Platform/Application.h"
 
 #include <QApplication>
@@ -23,23 +25,27 @@ int runProgram(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbay"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLBAY_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("quillbay"));
+    QApplication::setDesktopFileName(Brand::desktopFileName());
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(Brand::applicationIcon());
 
-    // Two instances would write the same files: the second one leaves at once.
+    // Two instances would write the same files: a second start opens the running one's panel, as a
+    // click on the notch would, and leaves.
     SingleInstance instance;
-    if (!instance.acquire())
+    if (!instance.acquire()) {
+        instance.askHolderToOpen();
         return 0;
+    }
 
     if (!PlatformSetup::available()) {
         qWarning("Quillbay needs an X11 display.");
         return 1;
     }
     PlatformSetup platform;
+    WindowIconOnFirstWindow windowIcon;
     TerminationSignals signals([] { Application::shared().terminate(); });
 
     ProgramServices services;
+    instance.listen([&services] { services.panel().present(std::nullopt, true, false); });
 
     AppDelegate delegate(services.steps());
     QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);
