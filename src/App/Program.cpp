@@ -7,7 +7,10 @@
 #include "App/TerminationSignals.h"
 #include "App/WindowIcon.h"
 #include "Core/Brand.h"
+#include "Core/KitAccessibility.h"
+#include "Modules/ModuleAccessibility.h"
 #include "Notch/NotchController.h"
+#include "Settings/SettingsAccessibility.h"
 #include "Platform/Application.h"
 
 #include <QApplication>
@@ -27,6 +30,10 @@ int runProgram(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QUILLBAY_VERSION));
     QApplication::setDesktopFileName(Brand::desktopFileName());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Screen readers see the painted controls through these; the later factory is asked first.
+    KitAccessibility::install();
+    ModuleAccessibility::install();
+    SettingsAccessibility::install();
 
     // Two instances would write the same files: a second start opens the running one's panel, as a
     // click on the notch would, and leaves.

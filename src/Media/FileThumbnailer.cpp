@@ -4,10 +4,10 @@
 #include "Media/ImageReader.h"
 #include "Media/MediaOpener.h"
 #include "Platform/LogCategories.h"
+#include "Platform/PrivateFiles.h"
 #include "Platform/TypeConformance.h"
 #include "Platform/XdgPaths.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,7 +107,7 @@ FileThumbnailer::FileThumbnailer(const ImageReader& images, QString renderer)
 
 QString FileThumbnailer::defaultRenderer()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/quillbay-thumbnail");
+    return PrivateFiles::path(QStringLiteral("quillbay-thumbnail"));
 }
 
 QImage FileThumbnailer::thumbnail(const QString& path, int maxPixel) const

@@ -9,8 +9,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <vips/vips.h>
 
@@ -57,28 +59,115 @@ constexpr qint64 kSmallestImage = 16;
 // declaring a 2 GB text chunk costs 2 GB. The chunks before the pixels must fit in the file and stay
 // under the cap libvips means to set (real files carry up to ~20 MB of metadata).
 constexpr qint64 kMaxPngChunk = 50 * 1024 * 1024;
+// Real files have a handful of chunks before the first IDAT, and their pixels in chunks of 8 KB or more.
+constexpr int kMaxPngChunksBeforePixels = 4096;
+constexpr int kMaxPngChunks = 1 << 20;
 
-bool pngChunksFit(const ImageFile& file)
+// What libvips is shown of a file: pieces of it, in order.
+struct Piece {
+    qint64 at;      // where it starts in what libvips sees
+    qint64 offset;  // and in the file
+    qint64 length;
+};
+
+// A PNG's chunks without its text (tEXt, zTXt, iTXt): libpng inflates a compressed text chunk whole,
+// and one megabyte of it can hold a gigabyte, all of it read before the pixels; nothing we show comes
+// from text. Chunks are walked through the end when `pixels` is set (a thumbnail, whose decode reads
+// the text after the image too), else up to the first IDAT. None when a chunk before the pixels is
+// larger than the file or the cap; a file that is no PNG is one piece.
+std::optional<std::vector<Piece>> pngWithoutText(const ImageFile& file, bool pixels)
 {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
     char head[8];
     if (file.read(0, head, 8) != 8 || std::memcmp(head, kSignature, 8) != 0)
-        return true; // not a PNG
+        return std::vector<Piece>{{0, 0, file.size()}};
+    std::vector<Piece> pieces;
+    qint64 kept = 0;  // the length shown so far
+    qint64 from = 0;  // where the piece being gathered starts in the file
+    const auto cut = [&](qint64 end) {
+        if (end > from)
+            pieces.push_back({kept, from, end - from});
+        kept += std::max<qint64>(0, end - from);
+    };
     qint64 offset = 8;
-    // Real files have a handful of chunks before the first IDAT.
-    for (int step = 0; step < 4096; ++step) {
+    bool seenPixels = false;
+    for (int step = 0; step < kMaxPngChunks; ++step) {
         unsigned char header[8];
         if (file.read(offset, reinterpret_cast<char*>(header), 8) != 8)
-            return true; // cut short: libpng reports it
+            break; // cut short: libpng reports it
         const qint64 length = qint64(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
         const QByteArrayView type(reinterpret_cast<const char*>(header + 4), 4);
-        if (type == "IDAT" || type == "IEND")
-            return true; // image data is read in pieces, whatever its length
-        if (length > kMaxPngChunk || length > file.size() - offset - 12)
-            return false;
+        const qint64 left = file.size() - offset - 12;
+        if (type == "IDAT")
+            seenPixels = true;
+        if (!seenPixels && (length > kMaxPngChunk || length > left || step >= kMaxPngChunksBeforePixels))
+            return std::nullopt;
+        if (type == "IEND" || length > left || (seenPixels && !pixels))
+            break;
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+            cut(offset);
+            from = offset + 12 + length;
+        }
         offset += 12 + length; // length, type, data, CRC
     }
-    return false;
+    cut(file.size());
+    return pieces;
+}
+
+// libvips reads a file through this source, never by mapping it: a mapped page the disk fails to
+// deliver is a SIGBUS that ends the program, a failed pread an error the loader reports. The length
+// and the position are ours, from the descriptor checked at open, so a mount that stops answering
+// cannot leave libvips without a length either (which it asserts on, aborting).
+struct SourceCursor {
+    const ImageFile* file;
+    std::vector<Piece> pieces;
+    qint64 length = 0;
+    qint64 position = 0;
+};
+
+gint64 readCursor(VipsSourceCustom*, void* buffer, gint64 length, gpointer data)
+{
+    auto* cursor = static_cast<SourceCursor*>(data);
+    if (length <= 0 || cursor->position >= cursor->length)
+        return 0;
+    // The piece holding the position: the last that starts at or before it.
+    const auto next = std::upper_bound(cursor->pieces.begin(), cursor->pieces.end(), cursor->position,
+                                       [](qint64 at, const Piece& p) { return at < p.at; });
+    const Piece& piece = *(next - 1);
+    const qint64 into = cursor->position - piece.at;
+    const qint64 n = cursor->file->read(piece.offset + into, static_cast<char*>(buffer),
+                                        std::min<qint64>(length, piece.length - into));
+    if (n > 0)
+        cursor->position += n;
+    return n;
+}
+
+gint64 seekCursor(VipsSourceCustom*, gint64 offset, int whence, gpointer data)
+{
+    auto* cursor = static_cast<SourceCursor*>(data);
+    const qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? cursor->position : cursor->length;
+    if ((whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) || base + offset < 0 ||
+        base + offset > cursor->length)
+        return -1;
+    cursor->position = base + offset;
+    return cursor->position;
+}
+
+// A new source showing `pieces` of `file`, which must outlive it (and every image made from it).
+SourcePtr sourceOf(const ImageFile& file, std::vector<Piece> pieces)
+{
+    if (pieces.empty())
+        return nullptr;
+    VipsSourceCustom* custom = vips_source_custom_new();
+    if (!custom)
+        return nullptr;
+    const qint64 length = pieces.back().at + pieces.back().length;
+    auto* cursor = new SourceCursor{&file, std::move(pieces), length};
+    g_object_set_data_full(G_OBJECT(custom), "quillbay-cursor", cursor,
+                           [](gpointer c) { delete static_cast<SourceCursor*>(c); });
+    g_signal_connect(custom, "read", G_CALLBACK(readCursor), cursor);
+    g_signal_connect(custom, "seek", G_CALLBACK(seekCursor), cursor);
+    return SourcePtr(VIPS_SOURCE(custom));
 }
 
 struct Header {
@@ -90,9 +179,12 @@ struct Header {
 std::optional<Header> openHeader(const ImageFile& file)
 {
     // No image we accept is this small, and libvips cannot map an empty file.
-    if (file.size() < kSmallestImage || !pngChunksFit(file) || !VipsRuntime::ensure())
+    if (file.size() < kSmallestImage || !VipsRuntime::ensure())
         return std::nullopt;
-    const SourcePtr source(vips_source_new_from_descriptor(file.descriptor()));
+    std::optional<std::vector<Piece>> pieces = pngWithoutText(file, false);
+    if (!pieces)
+        return std::nullopt;
+    const SourcePtr source = sourceOf(file, std::move(*pieces));
     if (!source)
         return failed<std::optional<Header>>();
     ImagePtr image(vips_image_new_from_source(source.get(), "", nullptr));
@@ -215,7 +307,10 @@ QImage ImageMetadataService::thumbnail(const QString& path, int maxPixel) const
         if (pixels < 1 || pixels > kMaxThumbnailPixels || rows > kMaxThumbnailRows)
             return {};
     }
-    const SourcePtr source(vips_source_new_from_descriptor(file.descriptor()));
+    std::optional<std::vector<Piece>> pieces = pngWithoutText(file, true);
+    if (!pieces)
+        return {};
+    const SourcePtr source = sourceOf(file, std::move(*pieces));
     if (!source)
         return failed<QImage>();
     VipsImage* made = nullptr;

@@ -46,6 +46,8 @@ void OnboardingWindowController::show()
     // moves the window. The manager's own close (Alt+F4, a taskbar) still arrives as a close.
     window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window_->setWindowRole(QStringLiteral("onboarding"));
+    // It has no title bar, but a screen reader still names it.
+    window_->setAccessibleName(QStringLiteral("Welcome to Quillbay"));
     // Translucency only where a compositor blends it with the desktop; elsewhere the backdrop is opaque.
     const bool translucent = PanelWindow::shared().compositorRuns();
     if (translucent)

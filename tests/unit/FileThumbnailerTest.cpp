@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -150,4 +151,17 @@ TEST_F(FileThumbnailerTest, ARendererThatCrashesOrHangsGivesNone)
     // The render program takes the path as an argument only: a name that looks like an option is a file.
     const QString dashed = pdf("-o.pdf");
     EXPECT_FALSE(thumbnailer.thumbnail(dashed, 120).isNull());
+}
+
+TEST_F(FileThumbnailerTest, TheRenderProgramStartedByHandSaysWhatItIsFor)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{"--help"}, QStringList{"120", "relative.pdf"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.start(renderer, args);
+        ASSERT_TRUE(p.waitForFinished(5000));
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(p.readAllStandardError().contains("thumbnails for quillbay"));
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
 }

@@ -1,4 +1,5 @@
 #include "Media/ImageMetadataService.h"
+#include "support/FaultMount.h"
 #include "support/ImageFixtures.h"
 
 #include <QFileInfo>
@@ -305,6 +306,63 @@ TEST_F(ImageMetadataServiceTest, AMetadataChunkIsNeverTakenAtItsDeclaredLength)
     EXPECT_LT(peakMegabytes() - before, 40);
 }
 
+// A zlib stream of `count` zero bytes in about count / 160 bytes: a literal, then matches of 258 bytes
+// one back, in one block of the fixed codes.
+QByteArray zlibZeros(qint64 count)
+{
+    QByteArray out("\x78\x01", 2);
+    quint32 bits = 0;
+    int used = 0;
+    const auto put = [&](quint32 value, int n) { // LSB first
+        bits |= value << used;
+        used += n;
+        while (used >= 8) {
+            out.append(char(bits & 0xFF));
+            bits >>= 8;
+            used -= 8;
+        }
+    };
+    const auto code = [&](quint32 value, int n) { // Huffman codes go MSB first
+        for (int k = n - 1; k >= 0; --k)
+            put((value >> k) & 1, 1);
+    };
+    put(1, 1); // the last block
+    put(1, 2); // fixed codes
+    code(0x30, 8); // literal 0
+    qint64 left = count - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // end of block
+    if (used > 0)
+        put(0, 8 - used);
+    const quint32 adler = quint32(count % 65521) << 16 | 1;
+    return out + be32(adler);
+}
+
+// Text chunks are never inflated: a megabyte of zTXt or iTXt can hold a gigabyte, all of it taken
+// into memory (as the image's metadata) before the pixels, on the thread that asked for a read.
+TEST_F(ImageMetadataServiceTest, TextChunksAreSkippedNotInflated)
+{
+    const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray ihdr = chunk("IHDR", be32(8) + be32(8) + QByteArray("\x08\x00\x00\x00\x00", 5));
+    const QByteArray pixels = chunk("IDAT", QByteArray("\x78\xda\x63\x60\xa0\x0e\x00\x00\x00\x48\x00\x01", 12));
+    const QByteArray inflating = zlibZeros(40 * 1024 * 1024);
+    const QByteArray ztxt = chunk("zTXt", QByteArray("Comment\0\0", 9) + inflating);
+    const QByteArray itxt = chunk("iTXt", QByteArray("Comment\0\1\0\0\0", 12) + inflating);
+    ASSERT_LT(ztxt.size(), 1 << 20);
+    ASSERT_TRUE(writeFile(f("ztxt.png"), signature + ihdr + ztxt + itxt + pixels + ztxt + chunk("IEND", {})));
+    const long before = peakMegabytes();
+    const auto info = service.read(f("ztxt.png"));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pixelWidth, 8);
+    EXPECT_EQ(service.thumbnail(f("ztxt.png"), 64).size(), QSize(8, 8));
+    EXPECT_LT(peakMegabytes() - before, 20);
+}
+
 TEST_F(ImageMetadataServiceTest, ThumbnailIsQuickWhenTheDecodeIsSmall)
 {
     struct Case {
@@ -382,6 +440,29 @@ TEST_F(ImageMetadataServiceTest, DamagedFilesNeverCrashTheReader)
         }
     }
     EXPECT_GT(readable, 0);
+}
+
+// Files on a disk that fails: every read an error, or the share gone once the file is open. Each is
+// no image and no thumbnail, never a signal (a mapped read of a failing page is a SIGBUS) nor an abort.
+TEST_F(ImageMetadataServiceTest, AFailingDiskGivesNoImageAndNoThumbnail)
+{
+    FaultMount disk;
+    QStringList names;
+    for (const char* fixture : {"photo.gif", "photo.webp", "base.png", "photo.jpg", "high.tif", "photo.heic"}) {
+        for (const char* fault : {"eio", "gone"}) {
+            const QFileInfo info(QString::fromLatin1(fixture));
+            const QString name = QStringLiteral("%1.%2.%3").arg(info.baseName(), fault, info.suffix());
+            ASSERT_TRUE(QFile::copy(f(info.fileName()), disk.source() + '/' + name));
+            names.append(name);
+        }
+    }
+    if (const QString why = disk.mount(); !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_FALSE(service.read(disk.path(name)).has_value());
+        EXPECT_TRUE(service.thumbnail(disk.path(name), 64).isNull());
+    }
 }
 
 } // namespace

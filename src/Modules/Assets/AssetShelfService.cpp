@@ -39,13 +39,13 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
       env_(environment),
       storePath_(std::move(storePath)),
       writer_(env_.background.writer(storePath_)),
-      fileState_(std::make_shared<ListFile::State>())
+      file_(ListFile::saver(storePath_, QStringLiteral("shelf list")))
 {
-    if (const auto bytes = ListFile::read(storePath_, *fileState_)) {
+    if (const auto bytes = file_->read(ListFile::kMaxBytes)) {
         if (auto loaded = ShelfItem::decodeList(*bytes))
             items_ = std::move(*loaded);
         else
-            ListFile::markUnreadable(storePath_, *fileState_);
+            file_->markUnreadable(QStringLiteral("not a list this program wrote"));
     }
     pruneMissing();
 }
@@ -191,9 +191,9 @@ void AssetShelfService::loadThumbnail(const ShelfItem& item)
 
 void AssetShelfService::save()
 {
-    writer_->submit([snapshot = items_, path = storePath_, state = fileState_] {
+    writer_->submit([snapshot = items_, file = file_] {
         if (const auto bytes = ShelfItem::encodeList(snapshot))
-            ListFile::write(path, *bytes, *state);
+            file->save(*bytes);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "Modules/Clipboard/ClipboardModuleView.h"
 
+#include "Core/KitAccessibility.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/EmptyStateView.h"
 #include "Core/GlyphButton.h"
@@ -96,6 +97,8 @@ ClipboardModuleView::ClipboardModuleView(std::function<void()> onBack, Clipboard
     const GlassScroll glass = makeGlassScroll(content_);
     list_ = glass.area;
     host_ = glass.host;
+    KitAccessibility::setRole(host_, QAccessible::List);
+    host_->setAccessibleName(QStringLiteral("History"));
 
     empty_ = new EmptyStateView(QString(), QString(), std::nullopt, content_);
     chrome_->setContent(content_);

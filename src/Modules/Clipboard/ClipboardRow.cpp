@@ -289,6 +289,12 @@ void ClipboardRow::enterEvent(QEnterEvent* event)
         actions_.hover();
 }
 
+void ClipboardRow::use()
+{
+    if (actions_.use)
+        actions_.use();
+}
+
 void ClipboardRow::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = event->button() == Qt::LeftButton;
@@ -298,8 +304,8 @@ void ClipboardRow::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool wasPressed = std::exchange(pressed_, false);
     if (wasPressed && event->button() == Qt::LeftButton
-        && RoundedRect::continuous(rect(), kRadius).contains(event->position()) && actions_.use)
-        actions_.use();
+        && RoundedRect::continuous(rect(), kRadius).contains(event->position()))
+        use();
 }
 
 void ClipboardRow::contextMenuEvent(QContextMenuEvent* event)

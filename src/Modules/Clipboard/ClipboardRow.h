@@ -33,6 +33,8 @@ public:
     // Hides the row and deletes it once that is safe: after its menu has closed, never inside an event
     // it is still handling.
     void release();
+    // Uses the entry, as a click on the row does.
+    void use();
     bool isSelected() const { return selected_; }
     // Fades between the two looks with Motion.fade.
     void setSelected(bool selected);

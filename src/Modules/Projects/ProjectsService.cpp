@@ -21,13 +21,13 @@
 
 ProjectsService::ProjectsService(const Environment& environment, QString storePath, QObject* parent)
     : QObject(parent), env_(environment), storePath_(std::move(storePath)), writer_(env_.background.writer(storePath_)),
-      fileState_(std::make_shared<ListFile::State>())
+      file_(ListFile::saver(storePath_, QStringLiteral("projects list")))
 {
-    if (const auto bytes = ListFile::read(storePath_, *fileState_)) {
+    if (const auto bytes = file_->read(ListFile::kMaxBytes)) {
         if (auto loaded = Project::decodeList(*bytes))
             projects_ = std::move(*loaded);
         else
-            ListFile::markUnreadable(storePath_, *fileState_);
+            file_->markUnreadable(QStringLiteral("not a list this program wrote"));
     }
 }
 
@@ -178,9 +178,9 @@ void ProjectsService::promptToAdd()
 
 void ProjectsService::save()
 {
-    writer_->submit([snapshot = projects_, path = storePath_, state = fileState_] {
+    writer_->submit([snapshot = projects_, file = file_] {
         if (const auto bytes = Project::encodeList(snapshot))
-            ListFile::write(path, *bytes, *state);
+            file->save(*bytes);
     });
 }
 
