@@ -5,6 +5,7 @@
 #include "Media/ImageFormats.h"
 #include "Media/ResolutionReader.h"
 #include "Media/VipsRuntime.h"
+#include "Media/WideTiff.h"
 #include "Platform/TypeConformance.h"
 
 #include <QFileInfo>
@@ -170,6 +171,23 @@ SourcePtr sourceOf(const ImageFile& file, std::vector<Piece> pieces)
     return SourcePtr(VIPS_SOURCE(custom));
 }
 
+// A PNG's own bits per sample (1, 2, 4, 8 or 16) from its IHDR chunk: libpng hands low depths over
+// widened to 8 bits. A palette's colours are 8-bit samples whatever the size of the index.
+std::optional<int> pngBitDepth(const ImageFile& file)
+{
+    unsigned char ihdr[18];
+    if (file.read(8, reinterpret_cast<char*>(ihdr), 18) != 18
+        || QByteArrayView(reinterpret_cast<const char*>(ihdr + 4), 4) != QByteArrayView("IHDR"))
+        return std::nullopt;
+    constexpr int kPalette = 3;
+    if (ihdr[17] == kPalette)
+        return 8;
+    const int depth = ihdr[16];
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
+        return std::nullopt;
+    return depth;
+}
+
 struct Header {
     ImagePtr image;
     QString format;
@@ -259,6 +277,28 @@ QImage toQImage(VipsImage* image)
 
 } // namespace
 
+namespace {
+
+std::optional<ImageInfo> readWide(const ImageFile& file, const QString& path)
+{
+    const auto wide = WideTiff::header(file);
+    if (!wide)
+        return std::nullopt;
+    ImageInfo info;
+    info.name = QFileInfo(path).fileName();
+    info.pixelWidth = wide->width;
+    info.pixelHeight = wide->height;
+    info.format = QStringLiteral("TIFF");
+    info.byteSize = file.size();
+    info.colorSpace = wide->colorSpace;
+    info.bitDepth = 64;
+    info.dpi = ResolutionReader::rounded(ResolutionReader::dpi(file));
+    info.hasAlpha = wide->alpha;
+    return info;
+}
+
+} // namespace
+
 bool ImageMetadataService::supports(const QString& path) const
 {
     return TypeConformance::conforms(path, TypeConformance::Kind::Image, true);
@@ -271,7 +311,7 @@ std::optional<ImageInfo> ImageMetadataService::read(const QString& path) const
         return std::nullopt;
     const auto header = openHeader(file);
     if (!header)
-        return std::nullopt;
+        return readWide(file, path);
     VipsImage* image = header->image.get();
 
     ImageInfo info;
@@ -285,7 +325,10 @@ std::optional<ImageInfo> ImageMetadataService::read(const QString& path) const
     info.colorSpace = IccProfile::description(blobField(image, VIPS_META_ICC_NAME));
     if (!info.colorSpace)
         info.colorSpace = ImageFormats::colorModel(vips_image_guess_interpretation(image));
-    info.bitDepth = ImageFormats::bitsPerSample(vips_image_get_format(image));
+    if (info.format == QLatin1String("PNG"))
+        info.bitDepth = pngBitDepth(file);
+    if (!info.bitDepth)
+        info.bitDepth = ImageFormats::bitsPerSample(vips_image_get_format(image));
     info.dpi = resolution(file, *header);
     info.hasAlpha = vips_image_hasalpha(image);
     return info;
@@ -298,14 +341,24 @@ QImage ImageMetadataService::thumbnail(const QString& path, int maxPixel) const
     const ImageFile file(path);
     if (!file.isOpen())
         return {};
+    int box = maxPixel;
     {
         const auto header = openHeader(file);
-        if (!header)
-            return {};
+        if (!header) {
+            const auto wide = WideTiff::header(file);
+            if (!wide || wide->height > kMaxThumbnailRows)
+                return {};
+            return WideTiff::thumbnail(file, maxPixel, kMaxThumbnailPixels);
+        }
+        const int columns = vips_image_get_width(header->image.get());
         const qint64 rows = vips_image_get_height(header->image.get());
-        const qint64 pixels = qint64(vips_image_get_width(header->image.get())) * rows;
+        const qint64 pixels = qint64(columns) * rows;
         if (pixels < 1 || pixels > kMaxThumbnailPixels || rows > kMaxThumbnailRows)
             return {};
+        // Never enlarged: the box is at most the longer side. This is not left to libvips' "down only"
+        // rule, which measures a JPEG 2000 file by the small resolution level it decodes from and so
+        // hands that level back unscaled, a few dozen pixels wide.
+        box = static_cast<int>(std::min<qint64>(maxPixel, std::max<qint64>(columns, rows)));
     }
     std::optional<std::vector<Piece>> pieces = pngWithoutText(file, true);
     if (!pieces)
@@ -315,9 +368,8 @@ QImage ImageMetadataService::thumbnail(const QString& path, int maxPixel) const
         return failed<QImage>();
     VipsImage* made = nullptr;
     // Shrinks while decoding where the format allows, applies the orientation, converts CMYK and
-    // wide-gamut profiles to sRGB, and never enlarges.
-    if (vips_thumbnail_source(source.get(), &made, maxPixel, "height", maxPixel, "size", VIPS_SIZE_DOWN,
-                              "export_profile", "srgb", nullptr) != 0)
+    // wide-gamut profiles to sRGB.
+    if (vips_thumbnail_source(source.get(), &made, box, "height", box, "export_profile", "srgb", nullptr) != 0)
         return failed<QImage>();
     const ImagePtr displayable = toDisplayable(ImagePtr(made));
     if (!displayable)
