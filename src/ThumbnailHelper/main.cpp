@@ -2,7 +2,10 @@
 // Usage: quillbay-thumbnail <max pixels> <absolute path>, with standard output a pipe to the program.
 // Installed in lib/quillbay, off PATH: it is the program's, not a user's.
 // It runs as a process of its own so that a document that crashes or hangs its renderer takes down
-// nothing but this process; the program kills it when it takes too long.
+// nothing but this process; the program kills it when it takes too long. Before it reads the document
+// it is confined (Confinement.h): no network, no writes, no other programs.
+
+#include "Confinement.h"
 
 #include <vips/vips.h>
 
@@ -36,6 +39,9 @@ int main(int argc, char** argv)
         return 2;
     }
     limitResources();
+    // A renderer that cannot be confined does not read the document.
+    if (!Confinement::apply())
+        return 7;
     if (VIPS_INIT(argv[0]) != 0)
         return 3;
     // Only the two document loaders this program exists for, whatever the file claims to be.
