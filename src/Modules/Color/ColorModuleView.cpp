@@ -40,6 +40,8 @@ constexpr double kDividerInset = 14;
 constexpr double kTitleGap = 5;
 constexpr double kSwatchPitch = Swatch::kSize + 6;
 constexpr double kShelfPadding = 5;
+// A row of more swatches than fit fades out at the end where more of it lies.
+constexpr double kShelfFade = 16;
 
 const QStringList& rowLabels()
 {
@@ -294,6 +296,7 @@ void ColorModuleView::rebuildShelves()
         shelf->scroll = glass.area;
         shelf->host = glass.host;
         shelf->colors = colors;
+        scrollSideways(shelf->scroll, kShelfFade);
         shelf->host->resize(px(2 * kShelfPadding + colors.size() * kSwatchPitch - 6),
                             px(2 * kShelfPadding + Swatch::kSize));
         Shelf* raw = shelf.get();
