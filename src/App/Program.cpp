@@ -39,7 +39,7 @@ int runProgram(int argc, char** argv)
     PlatformSetup platform;
     TerminationSignals signals([] { Application::shared().terminate(); });
 
-    ProgramServices services;
+    ProgramServices services(platform.media());
 
     AppDelegate delegate(services.steps());
     QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);

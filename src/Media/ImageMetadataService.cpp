@@ -5,7 +5,6 @@
 #include "Media/ImageFormats.h"
 #include "Media/ResolutionReader.h"
 #include "Media/VipsRuntime.h"
-#include "Platform/TypeConformance.h"
 
 #include <QFileInfo>
 
@@ -169,7 +168,7 @@ QImage toQImage(VipsImage* image)
 
 bool ImageMetadataService::supports(const QString& path) const
 {
-    return TypeConformance::conforms(path, TypeConformance::Kind::Image, true);
+    return namesImage(path);
 }
 
 std::optional<ImageInfo> ImageMetadataService::read(const QString& path) const
