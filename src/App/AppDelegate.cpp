@@ -1,10 +1,7 @@
 #include "App/AppDelegate.h"
 
-#include <QLoggingCategory>
-
+#include "Platform/LogCategories.h"
 #include "Services/SettingsStore.h"
-
-Q_LOGGING_CATEGORY(lcApp, "quillbay.app")
 
 AppDelegate::AppDelegate(Steps steps, QObject* parent) : QObject(parent), steps_(std::move(steps)) {}
 

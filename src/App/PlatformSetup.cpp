@@ -15,6 +15,8 @@
 #include "Platform/Linux/QtNetwork.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
+#include "Platform/LogCategories.h"
+#include "Platform/PrivateFiles.h"
 #include "Platform/X11/X11ColorSampler.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11Focus.h"
@@ -24,12 +26,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <dlfcn.h>
-
-Q_LOGGING_CATEGORY(lcPlatformSetup, "quillbay.app.media")
 
 struct PlatformSetup::Backends {
     explicit Backends(X11Connection& x11) : panel(x11) {}
@@ -108,10 +106,7 @@ MediaModule& PlatformSetup::media()
 
 QString PlatformSetup::mediaModulePath()
 {
-    const QString name = QStringLiteral("quillbay-media.so");
-    const QString folder = QCoreApplication::applicationDirPath();
-    const QString installed = folder + QStringLiteral("/../lib/quillbay/") + name;
-    return QFileInfo::exists(installed) ? QFileInfo(installed).canonicalFilePath() : folder + u'/' + name;
+    return PrivateFiles::path(QStringLiteral("quillbay-media.so"));
 }
 
 MediaLibrary* PlatformSetup::openMediaModule(const QString& path)
@@ -119,13 +114,13 @@ MediaLibrary* PlatformSetup::openMediaModule(const QString& path)
     // Kept open for the life of the process: its libraries keep threads and state of their own.
     void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        qCWarning(lcPlatformSetup, "%s", dlerror());
+        qCWarning(lcMediaModule, "%s", dlerror());
         return nullptr;
     }
     const auto entry = reinterpret_cast<MediaLibraryEntry>(dlsym(handle, kMediaLibraryEntry));
     MediaLibrary* library = entry ? entry(MediaLibrary::kVersion) : nullptr;
     if (!library)
-        qCWarning(lcPlatformSetup, "%s is not this version's media module.", qUtf8Printable(path));
+        qCWarning(lcMediaModule, "%s is not this version's media module.", qUtf8Printable(path));
     return library;
 }
 

@@ -21,8 +21,7 @@ public:
 
     // The media libraries, opened when first needed; their preview output is the AudioOutput backend.
     MediaModule& media();
-    // The media module's file: in lib/quillbay beside the program's folder once installed, else
-    // beside the program (the build tree).
+    // The media module's file, among the program's private files (beside the thumbnail program).
     static QString mediaModulePath();
     // Opens the module at `path` and returns its library; none, with a warning, when it cannot be.
     static MediaLibrary* openMediaModule(const QString& path);

@@ -6,6 +6,9 @@
 #include "App/SingleInstance.h"
 #include "App/TerminationSignals.h"
 #include "Core/Brand.h"
+#include "Core/KitAccessibility.h"
+#include "Modules/ModuleAccessibility.h"
+#include "Settings/SettingsAccessibility.h"
 #include "Platform/Application.h"
 
 #include <QApplication>
@@ -26,6 +29,10 @@ int runProgram(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("quillbay"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(Brand::applicationIcon());
+    // Screen readers see the painted controls through these; the later factory is asked first.
+    KitAccessibility::install();
+    ModuleAccessibility::install();
+    SettingsAccessibility::install();
 
     // Two instances would write the same files: the second one leaves at once.
     SingleInstance instance;

@@ -1,14 +1,7 @@
 #include "App/SingleInstance.h"
 
+#include "Platform/LogCategories.h"
 #include "Platform/XdgPaths.h"
-
-#include <QLoggingCategory>
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcLock, "quillbay.lock")
-
-} // namespace
 
 SingleInstance::SingleInstance(QString lockPath) : lock_(lockPath)
 {

@@ -34,6 +34,9 @@ InlineSearchField::InlineSearchField(const QString& placeholder, QWidget* parent
 
     edit_->setFrame(false);
     edit_->setPlaceholderText(placeholder);
+    // The placeholder is the field's only label.
+    edit_->setAccessibleName(placeholder);
+    clear_->setAccessibleName(QStringLiteral("Clear search"));
     edit_->setFont(Theme::Font::caption());
     edit_->setAttribute(Qt::WA_TranslucentBackground);
     edit_->setAutoFillBackground(false);

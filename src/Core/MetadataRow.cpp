@@ -1,5 +1,6 @@
 #include "Core/MetadataRow.h"
 
+#include "Core/KitAccessibility.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/KitPreferences.h"
 #include "Core/Palette.h"
@@ -47,6 +48,7 @@ void MetadataRow::setValue(const QString& value)
     if (value == value_)
         return;
     value_ = value;
+    KitAccessibility::notifyValue(this);
     layoutChildren();
     updateGeometry();
 }

@@ -1,5 +1,6 @@
 #include "Core/PopUpPicker.h"
 
+#include "Core/KitAccessibility.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/Gradient.h"
 #include "Core/Palette.h"
@@ -47,6 +48,7 @@ void PopUpPicker::setCurrentIndex(int index)
         return;
     current_ = index;
     setText(index >= 0 ? titles_[index] : QString());
+    KitAccessibility::notifyValue(this);
     update();
 }
 

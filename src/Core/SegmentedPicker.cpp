@@ -1,5 +1,6 @@
 #include "Core/SegmentedPicker.h"
 
+#include "Core/KitAccessibility.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/Gradient.h"
 #include "Core/Motion.h"
@@ -63,7 +64,11 @@ void SegmentedPicker::setCurrentIndex(int index)
     if (index == current_)
         return;
     const bool first = current_ < 0;
-    current_ = index;
+    const int was = std::exchange(current_, index);
+    KitAccessibility::notifyValue(this);
+    for (int changed : {was, index})
+        if (changed >= 0)
+            KitAccessibility::notifyPart(this, changed, QAccessible::StateChanged);
     if (index >= 0) {
         if (first)
             plate_.jumpTo(index);

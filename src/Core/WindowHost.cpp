@@ -24,6 +24,9 @@ void WindowHost::bringForward()
         if (s)
             move(s->availableGeometry().center() - rect().center());
     }
+    // A window manager may iconify a window that offers no minimise: bring it back from there first.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

@@ -2,14 +2,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <locale.h>
 
 namespace {
 
-// C formatting, so that halves round as printf rounds them.
+// C formatting, so that halves round as printf rounds them (98.25 is 98.2), in the C locale on this
+// thread: the process's own LC_NUMERIC would write "44,1 kHz" under German.
 QString formatted(const char* format, double v)
 {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const locale_t previous = uselocale(cLocale);
     char text[64];
     std::snprintf(text, sizeof text, format, v);
+    uselocale(previous);
     return QString::fromLatin1(text);
 }
 

@@ -2,10 +2,7 @@
 
 #include "Media/MediaLibrary.h"
 #include "Platform/Background.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcMediaModule, "quillbay.media.module")
+#include "Platform/LogCategories.h"
 
 MediaModule::MediaModule(Opener opener, Background& background)
     : opener_(std::move(opener)), background_(background)

@@ -1,7 +1,8 @@
 #include "Media/MediaOpener.h"
 
+#include "Platform/LogCategories.h"
+
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <chrono>
 
@@ -9,8 +10,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 }
-
-Q_LOGGING_CATEGORY(lcMedia, "quillbay.media")
 
 namespace {
 

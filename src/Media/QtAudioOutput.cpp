@@ -1,15 +1,14 @@
 #include "Media/QtAudioOutput.h"
 
+#include "Platform/LogCategories.h"
+
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QLoggingCategory>
 #include <QMediaDevices>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcAudioOutput, "quillbay.audio.output")
 
 // What the sink pulls from: the decoder's samples until it has no more.
 class QtAudioOutput::Feed final : public QIODevice {

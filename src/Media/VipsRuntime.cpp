@@ -1,12 +1,10 @@
 #include "Media/VipsRuntime.h"
 
-#include <QLoggingCategory>
+#include "Platform/LogCategories.h"
 
 #include <mutex>
 
 #include <vips/vips.h>
-
-Q_LOGGING_CATEGORY(lcVips, "quillbay.image", QtInfoMsg)
 
 namespace {
 

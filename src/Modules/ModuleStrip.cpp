@@ -1,4 +1,6 @@
 #include "Modules/ModuleStrip.h"
+
+#include "Core/KitAccessibility.h"
 #include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
@@ -89,8 +91,11 @@ void ModuleStrip::setActive(std::optional<VarekModule> module)
 {
     if (module == active_)
         return;
-    active_ = module;
+    const std::optional<VarekModule> was = std::exchange(active_, module);
     applyActive();
+    for (int i = 0; i < tileCount(); ++i)
+        if (tile(i).module() == was || tile(i).module() == module)
+            KitAccessibility::notifyPart(this, i, QAccessible::StateChanged);
 }
 
 void ModuleStrip::applyActive()

@@ -1,5 +1,6 @@
 #include "Modules/RecentFilesStrip.h"
 
+#include "Core/KitAccessibility.h"
 #include "Core/EdgeFade.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/Motion.h"
@@ -141,6 +142,8 @@ RecentFilesStrip::RecentFilesStrip(Options options, Actions actions, SettingsSto
     const GlassScroll glass = makeGlassScroll(this);
     list_ = glass.area;
     rowsHost_ = glass.host;
+    KitAccessibility::setRole(rowsHost_, QAccessible::List);
+    rowsHost_->setAccessibleName(QStringLiteral("Recent files"));
     EdgeFade{4, 8}.applyTo(list_);
 
     if (preview_)

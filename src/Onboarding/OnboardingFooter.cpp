@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingFooter.h"
 
+#include "Core/KitAccessibility.h"
+
 #include "Core/EffectiveScheme.h"
 #include "Core/Motion.h"
 #include "Core/Palette.h"
@@ -40,6 +42,9 @@ void FooterBackButton::setShown(bool shown)
     if (shown == shown_)
         return;
     shown_ = shown;
+    QAccessible::State visibility;
+    visibility.invisible = true;
+    KitAccessibility::notifyState(this, visibility);
     setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
     setFocusPolicy(shown ? Qt::StrongFocus : Qt::NoFocus);
     if (!shown && hasFocus())

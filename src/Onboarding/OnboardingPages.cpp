@@ -120,7 +120,7 @@ WelcomePage::WelcomePage(OnboardingServices services, QWidget* parent) : QWidget
 
     auto* name = onboardingLabel(QStringLiteral("Quillbay"), 26, QFont::DemiBold, Palette::Semantic::primary, true);
     column->addWidget(padded(name, {0, 28, 0, 0}), 0, Qt::AlignHCenter);
-    tagline_ = onboardingLabel(QStringLiteral("Essential tools for vareks,\none notch away."), 14, QFont::Normal,
+    tagline_ = onboardingLabel(QStringLiteral("Essential tools for creative work,\none notch away."), 14, QFont::Normal,
                                Palette::Semantic::secondary, true, true);
     tagline_->setObjectName(QStringLiteral("tagline"));
     tagline_->setFixedWidth(440);

@@ -5,10 +5,10 @@
 #include "Core/Palette.h"
 #include "Core/VisualEffectBackdrop.h"
 #include "Onboarding/OnboardingFooter.h"
-#include "Onboarding/OnboardingLog.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingSteps.h"
 #include "Onboarding/ToolTour.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Symbols.h"
 #include "Services/SettingsStore.h"
 

@@ -1,9 +1,9 @@
 #include "Onboarding/OnboardingWindowController.h"
 
 #include "Core/WindowHost.h"
-#include "Onboarding/OnboardingLog.h"
 #include "Onboarding/OnboardingView.h"
 #include "Platform/Application.h"
+#include "Platform/LogCategories.h"
 #include "Platform/PanelWindow.h"
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
@@ -11,8 +11,6 @@
 #include "Utilities/ProcessInstance.h"
 
 #include <QVBoxLayout>
-
-Q_LOGGING_CATEGORY(lcOnboarding, "quillbay.onboarding", QtInfoMsg)
 
 OnboardingWindowController::OnboardingWindowController(OnboardingServices services, QObject* parent)
     : QObject(parent), services_(services)
@@ -48,6 +46,8 @@ void OnboardingWindowController::show()
     // moves the window. The manager's own close (Alt+F4, a taskbar) still arrives as a close.
     window_->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     window_->setWindowRole(QStringLiteral("onboarding"));
+    // It has no title bar, but a screen reader still names it.
+    window_->setAccessibleName(QStringLiteral("Welcome to Quillbay"));
     // Translucency only where a compositor blends it with the desktop; elsewhere the backdrop is opaque.
     const bool translucent = PanelWindow::shared().compositorRuns();
     if (translucent)

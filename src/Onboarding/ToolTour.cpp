@@ -305,6 +305,7 @@ void ToolTour::showEnabled()
     const bool on = model_.isEnabled();
     switch_->setCheckedSilently(on);
     switch_->setToolTip(ToolTourModel::switchHelp(on));
-    switch_->setAccessibleName(ToolTourModel::switchHelp(on));
+    // The name stays; checked says whether the tool is shown.
+    switch_->setAccessibleName(ToolTourModel::switchHelp(true));
     cardOpacity_.animateTo(ToolTourModel::cardOpacity(on), Motion::quick());
 }

@@ -1,10 +1,11 @@
 #include "Platform/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,26 +97,89 @@ bool keepUnreadableAside(const QString& path, QString* error)
     return true;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+
+// A file descriptor as an unbuffered device: a write returns only when all of it is in the file.
+class FdDevice final : public QIODevice {
+public:
+    explicit FdDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    int failure() const { return failure_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (failure_)
+            return -1;
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(fd_, data + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failure_ = n < 0 ? errno : EIO;
+                setErrorString(errnoText(failure_));
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int fd_;
+    int failure_ = 0;
+};
+
+} // namespace
+
+bool writeAtomically(const QString& path, const std::function<bool(QIODevice&)>& fill, QString* error)
 {
-    QSaveFile file(path);
-    auto fail = [&] {
+    auto fail = [error](const QString& why) {
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = why;
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size())
-        return fail();
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary = target + ".XXXXXX";
+    // mkostemp makes the file 0600 and never follows or reuses a name that is there.
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(errnoText(errno));
+    auto discard = [&](const QString& why) {
+        ::unlink(temporary.constData());
+        return fail(why);
+    };
+    bool filled = false;
+    int failure = 0;
+    QString why;
+    {
+        FdDevice device(fd);
+        filled = fill(device);
+        failure = device.failure();
+        why = device.errorString();
     }
+    if (failure || !filled) {
+        ::close(fd);
+        return discard(failure ? errnoText(failure) : (why.isEmpty() ? QStringLiteral("not written") : why));
+    }
+    // What a full or failing disk refuses late shows here, before the old file is given up.
+    if (::fdatasync(fd) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return discard(errnoText(e));
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        return discard(errnoText(errno));
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        return discard(errnoText(errno));
     return true;
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return writeAtomically(
+        path, [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); }, error);
 }
 
 } // namespace SafeFile

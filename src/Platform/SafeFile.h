@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
+
 // Reading and replacing the program's own data files (preferences, the clipboard history, list files)
 // so that a hostile or damaged file can neither hang nor exhaust the program, and a file the program
 // could not read is never destroyed by its next save. Safe from any thread.
@@ -35,8 +39,12 @@ QString unreadableCopyPath(const QString& path);
 // there was a file and it could not be moved (the caller may still save). No file: true.
 bool keepUnreadableAside(const QString& path, QString* error = nullptr);
 
-// Atomically replaces `path` with `bytes`, mode 0600, through a temporary file beside it. On failure the
-// old file stays as it was and `error` describes why (a full disk, a read-only folder).
+// Atomically replaces `path` with `bytes`, mode 0600, through a temporary file beside it. Every write,
+// the flush to the disk and the close are checked before the rename: on any failure (a full disk, a
+// read-only folder) the temporary file is removed, the old file stays whole and `error` says why.
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same, for a file written as a stream: `fill` writes into the device (unbuffered: each write
+// reaches the file or fails) and returns false to give up.
+bool writeAtomically(const QString& path, const std::function<bool(QIODevice&)>& fill, QString* error = nullptr);
 
 } // namespace SafeFile

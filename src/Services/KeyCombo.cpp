@@ -56,15 +56,17 @@ std::optional<KeyCombo> KeyCombo::fromJson(const QByteArray& json)
 
 QString KeyCombo::display() const
 {
+    // Qt's own order on this desktop (QKeySequence writes Meta+Ctrl+Alt+Shift), with Meta under the name
+    // the Linux desktops give that key.
     QString text;
-    if (carbonModifiers & CarbonModifier::control)
-        text += u'⌃';
-    if (carbonModifiers & CarbonModifier::option)
-        text += u'⌥';
-    if (carbonModifiers & CarbonModifier::shift)
-        text += u'⇧';
     if (carbonModifiers & CarbonModifier::command)
-        text += u'⌘';
+        text += QStringLiteral("Super+");
+    if (carbonModifiers & CarbonModifier::control)
+        text += QStringLiteral("Ctrl+");
+    if (carbonModifiers & CarbonModifier::option)
+        text += QStringLiteral("Alt+");
+    if (carbonModifiers & CarbonModifier::shift)
+        text += QStringLiteral("Shift+");
     return text + keyName(keyCode);
 }
 
@@ -72,14 +74,14 @@ QString KeyCombo::keyName(quint32 keyCode)
 {
     switch (keyCode) {
     case 49: return QStringLiteral("Space");
-    case 36: return QStringLiteral("↩");
-    case 48: return QStringLiteral("⇥");
-    case 51: return QStringLiteral("⌫");
-    case 53: return QStringLiteral("⎋");
-    case 123: return QStringLiteral("←");
-    case 124: return QStringLiteral("→");
-    case 126: return QStringLiteral("↑");
-    case 125: return QStringLiteral("↓");
+    case 36: return QStringLiteral("Return");
+    case 48: return QStringLiteral("Tab");
+    case 51: return QStringLiteral("Backspace");
+    case 53: return QStringLiteral("Escape");
+    case 123: return QStringLiteral("Left");
+    case 124: return QStringLiteral("Right");
+    case 126: return QStringLiteral("Up");
+    case 125: return QStringLiteral("Down");
     default: break;
     }
     // Key codes are 16-bit; a larger one can only come from a hand-edited file.

@@ -21,9 +21,10 @@ struct KeyCombo {
     // Both members must be unsigned 32-bit numbers; anything else (null included) gives none.
     static std::optional<KeyCombo> fromJson(const QByteArray& json);
 
-    // The modifier glyphs in the order ⌃⌥⇧⌘, then the key's name: "⇧⌘V".
+    // As this desktop writes it: the modifiers in the order Super, Ctrl, Alt, Shift, then the key's
+    // name, joined by "+": command-shift-V reads "Super+Shift+V". Other bits of the mask are not shown.
     QString display() const;
-    // The fixed names of space, return, tab, delete, escape and the arrows; else the key's text in the
+    // The fixed names of space, return, tab, backspace, escape and the arrows ("Left"); else the key's text in the
     // current layout, upper-cased; "?" when the key cannot be named.
     static QString keyName(quint32 keyCode);
 

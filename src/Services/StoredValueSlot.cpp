@@ -1,14 +1,7 @@
 #include "Services/StoredValueSlot.h"
 
 #include "Platform/Defaults.h"
-
-#include <QLoggingCategory>
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "quillbay.settings")
-
-} // namespace
+#include "Platform/LogCategories.h"
 
 StoredValueSlot::StoredValueSlot(Defaults& defaults, QString key) : defaults_(defaults), key_(std::move(key)) {}
 

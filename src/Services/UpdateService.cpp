@@ -1,12 +1,12 @@
 #include "Services/UpdateService.h"
 
 #include "Platform/Facility.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Network.h"
 #include "Services/SettingsStore.h"
 #include "Utilities/ProcessInstance.h"
 
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QPointer>
@@ -18,8 +18,6 @@
 #include <variant>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcUpdate, "quillbay.update")
 
 
 constexpr double kFirstCheckDelay = 6;
@@ -170,7 +168,8 @@ UpdateService::UpdateService(SettingsStore& settings, Clock& clock, Network& net
       clock_(clock),
       network_(network),
       currentVersion_(currentVersion.isEmpty() ? QStringLiteral("1.0") : std::move(currentVersion)),
-      siteURL_(siteRoot(site))
+      siteURL_(siteRoot(site)),
+      hasSite_(!site.isEmpty())
 {
 }
 
@@ -205,7 +204,7 @@ QUrl UpdateService::feedURL() const
 void UpdateService::startBackgroundChecks()
 {
     timerTask_.cancel();
-    if (!settings_.autoCheckUpdates()) {
+    if (!hasSite_ || !settings_.autoCheckUpdates()) {
         timerTask_ = TaskHandle();
         return;
     }
@@ -249,6 +248,8 @@ void UpdateService::runPass(const std::shared_ptr<Loop>& loop)
 
 void UpdateService::check(bool manual, std::function<void(State)> done)
 {
+    if (!hasSite_)
+        return;
     setState(State::checking());
     QPointer<UpdateService> self(this);
     fetch([self, manual, done = std::move(done)](const Outcome& outcome) {

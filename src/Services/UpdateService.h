@@ -65,7 +65,9 @@ public:
     // The feed is a few hundred bytes; a larger body is not read further.
     static constexpr qint64 kMaxFeedBytes = 64 * 1024;
 
-    // `currentVersion` empty counts as "1.0"; `site` is reduced to its root (scheme, host, port).
+    // `currentVersion` empty counts as "1.0"; `site` is reduced to its root (scheme, host, port). An
+    // empty `site` is a build without an update site: such a copy is updated by whatever installed
+    // it, and the service never checks.
     UpdateService(SettingsStore& settings, Clock& clock, Network& network, QString currentVersion, const QUrl& site,
                   QObject* parent = nullptr);
     // The program's one instance (the composition root's).
@@ -79,18 +81,21 @@ public:
     QDateTime lastCheck() const { return lastCheck_; }
     const QString& currentVersion() const { return currentVersion_; }
     const QUrl& siteURL() const { return siteURL_; }
+    // False in a build without an update site: nothing is ever checked, nor offered.
+    bool hasSite() const { return hasSite_; }
     // The site root plus "/version.json"; each request replaces its query by "t=<unix seconds>".
     QUrl feedURL() const;
 
-    // Cancels the background loop; when automatic checks are on, starts a fresh one: the first check
-    // six seconds from now, then one every six hours.
+    // Cancels the background loop; when automatic checks are on and there is a site, starts a fresh
+    // one: the first check six seconds from now, then one every six hours.
     void startBackgroundChecks();
     // Cancels the background loop. A check already under way still ends and sets the state.
     void stopBackgroundChecks();
     bool hasBackgroundTask() const { return timerTask_.isActive(); }
 
     // Runs one check; `done` receives the new state when it ends. Only an automatic check
-    // (manual == false) honours the skipped version.
+    // (manual == false) honours the skipped version. Without a site nothing happens and `done` is not
+    // called.
     void check(bool manual, std::function<void(State)> done = {});
 
     // 1 when `a` is the newer version, -1 when it is older, 0 when both are the same.
@@ -115,6 +120,7 @@ private:
     Network& network_;
     QString currentVersion_;
     QUrl siteURL_;
+    bool hasSite_;
 
     State state_;
     QDateTime lastCheck_;

@@ -6,6 +6,7 @@
 #include "Core/SchemeLabel.h"
 #include "Core/Theme.h"
 #include "Platform/Application.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Symbols.h"
 #include "Platform/Workspace.h"
 #include "Services/SettingsStore.h"
@@ -13,17 +14,15 @@
 #include "Settings/SettingsGroup.h"
 #include "Settings/SettingsRow.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "quillbay.settings")
 
 QPushButton* smallButton(const QString& title)
 {
@@ -91,7 +90,7 @@ AboutSettings::AboutSettings(SettingsServices services, QWidget* parent) : QWidg
     auto* names = new QVBoxLayout;
     names->setSpacing(3);
     names->addWidget(new SchemeLabel(QStringLiteral("Quillbay"), Theme::Font::system(16, QFont::DemiBold), Palette::Semantic::primary));
-    names->addWidget(new SchemeLabel(QStringLiteral("Essential tools for vareks, one notch away."),
+    names->addWidget(new SchemeLabel(QStringLiteral("Essential tools for creative work, one notch away."),
                                      Theme::Font::system(12, QFont::Normal), Palette::Semantic::secondary));
     auto* version = new SchemeLabel(QStringLiteral("Version ") + shortVersion() + QStringLiteral(" (") + buildVersion()
                                         + QStringLiteral(")"),
@@ -104,29 +103,39 @@ AboutSettings::AboutSettings(SettingsServices services, QWidget* parent) : QWidg
     column->addLayout(header);
     column->addSpacing(22);
 
-    auto* group = new SettingsGroup(QStringLiteral("Updates"), updatesFooter(updates.siteURL().host()), this);
-    group->addContent(new SettingsRow(
-        QStringLiteral("Check for updates automatically"), QStringLiteral("On launch, and every six hours after that."), true,
-        boundSwitch(this, settings, &SettingsStore::autoCheckUpdates, &SettingsStore::setAutoCheckUpdates,
-                    &SettingsStore::autoCheckUpdatesChanged)));
-    auto* actions = new QWidget;
-    auto* line = new QHBoxLayout(actions);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    skip_ = smallButton(QStringLiteral("Skip"));
-    download_ = new ProminentButton(QStringLiteral("Download"));
-    download_->setFont(Theme::Font::system(11, QFont::Medium));
-    download_->setMinimumWidth(72);
-    checkNow_ = smallButton(QStringLiteral("Check Now"));
-    line->addWidget(skip_);
-    line->addWidget(download_);
-    line->addWidget(checkNow_);
-    status_ = new SettingsRow(QString(), std::nullopt, false, actions);
+    auto* group = new SettingsGroup(QStringLiteral("Updates"),
+                                    updates.hasSite() ? std::optional(updatesFooter(updates.siteURL().host()))
+                                                      : std::nullopt,
+                                    this);
+    if (updates.hasSite()) {
+        group->addContent(new SettingsRow(
+            QStringLiteral("Check for updates automatically"), QStringLiteral("On launch, and every six hours after that."),
+            true,
+            boundSwitch(this, settings, &SettingsStore::autoCheckUpdates, &SettingsStore::setAutoCheckUpdates,
+                        &SettingsStore::autoCheckUpdatesChanged)));
+        auto* actions = new QWidget;
+        auto* line = new QHBoxLayout(actions);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        skip_ = smallButton(QStringLiteral("Skip"));
+        download_ = new ProminentButton(QStringLiteral("Download"));
+        download_->setFont(Theme::Font::system(11, QFont::Medium));
+        download_->setMinimumWidth(72);
+        checkNow_ = smallButton(QStringLiteral("Check Now"));
+        line->addWidget(skip_);
+        line->addWidget(download_);
+        line->addWidget(checkNow_);
+        status_ = new SettingsRow(QString(), std::nullopt, false, actions);
+        connect(checkNow_, &QPushButton::clicked, this, [&updates] { updates.check(true); });
+        connect(skip_, &QPushButton::clicked, this, &AboutSettings::skip);
+        connect(download_, &QPushButton::clicked, this, &AboutSettings::download);
+    } else {
+        // A copy without an update site is kept up to date by whatever installed it: nothing to check,
+        // nothing to switch, no failure to report.
+        status_ = new SettingsRow(QString(), noSiteNote(), true, nullptr);
+    }
     status_->setObjectName(QStringLiteral("updateStatus"));
     group->addContent(status_);
-    connect(checkNow_, &QPushButton::clicked, this, [&updates] { updates.check(true); });
-    connect(skip_, &QPushButton::clicked, this, &AboutSettings::skip);
-    connect(download_, &QPushButton::clicked, this, &AboutSettings::download);
     column->addWidget(group);
     column->addSpacing(18);
 
@@ -160,10 +169,19 @@ QString AboutSettings::statusTitle(const UpdateService::State& state, const QStr
     case Kind::idle: return QStringLiteral("Version ") + currentVersion;
     case Kind::checking: return QStringLiteral("Checking…");
     case Kind::current: return QStringLiteral("You're up to date");
-    case Kind::available: return QStringLiteral("Version ") + state.release().version + QStringLiteral(" is available");
+    case Kind::available:
+        return QStringLiteral("Version ") + shownVersion(state.release().version) + QStringLiteral(" is available");
     case Kind::failed: return QStringLiteral("Couldn't check for updates");
     }
     return QString();
+}
+
+QString AboutSettings::shownVersion(const QString& version)
+{
+    // The feed's version is the site's to write: one without an end would push the buttons out of the pane.
+    // Real versions fit; a longer one keeps its start and its end.
+    constexpr double kMostWidth = 150;
+    return QFontMetricsF(Theme::Font::system(12.5, QFont::Normal)).elidedText(version, Qt::ElideMiddle, kMostWidth);
 }
 
 std::optional<QString> AboutSettings::statusSubtitle(const UpdateService::State& state, bool autoCheck,
@@ -179,8 +197,7 @@ std::optional<QString> AboutSettings::statusSubtitle(const UpdateService::State&
     case Kind::current:
         if (!lastCheck.isValid())
             return std::nullopt;
-        return QStringLiteral("Last checked ") + QLocale().toString(lastCheck.toLocalTime(), QLocale::ShortFormat)
-            + QStringLiteral(".");
+        return QStringLiteral("Last checked ") + checkedAt(lastCheck) + QStringLiteral(".");
     case Kind::available:
         if (!state.release().notes.isEmpty())
             return state.release().notes;
@@ -188,6 +205,13 @@ std::optional<QString> AboutSettings::statusSubtitle(const UpdateService::State&
     case Kind::failed: return state.message();
     }
     return std::nullopt;
+}
+
+QString AboutSettings::checkedAt(const QDateTime& when)
+{
+    // English like every other text here, whatever the desktop's language: "Mar 4, 2026 at 9:30 AM".
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(when.toLocalTime(), QStringLiteral("MMM d, yyyy 'at' h:mm AP"));
 }
 
 QString AboutSettings::shortVersion()
@@ -204,6 +228,11 @@ QString AboutSettings::buildVersion()
 #else
     return QStringLiteral("1");
 #endif
+}
+
+QString AboutSettings::noSiteNote()
+{
+    return QStringLiteral("This copy gets its updates from where it was installed.");
 }
 
 QString AboutSettings::updatesFooter(const QString& host)
@@ -237,6 +266,11 @@ void AboutSettings::refresh()
     const UpdateService& updates = services_.updates;
     const UpdateService::State& state = updates.state();
     status_->setTitle(statusTitle(state, updates.currentVersion()));
+    status_->setToolTip(state.isAvailable() && shownVersion(state.release().version) != state.release().version
+                            ? QStringLiteral("Version ") + state.release().version
+                            : QString());
+    if (!updates.hasSite())
+        return;
     status_->setSubtitle(statusSubtitle(state, services_.settings.autoCheckUpdates(), updates.lastCheck(),
                                         updates.currentVersion()));
     // A focused button that is hidden or disabled hands the focus on down the page, to "Quit Quillbay"

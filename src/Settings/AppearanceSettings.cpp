@@ -11,6 +11,13 @@
 
 #include <cmath>
 
+QString AppearanceSettings::footerText()
+{
+    // X11 blurs nothing behind a window, and without a compositor nothing shows through at all.
+    return QStringLiteral("Open, the notch is tinted glass: the windows behind it show through, unblurred, while a "
+                          "compositor runs. Closed, it stays black in either appearance — it has to pass for the bezel.");
+}
+
 AppearanceSettings::AppearanceSettings(SettingsServices services, QWidget* parent) : QWidget(parent), services_(services)
 {
     SettingsStore& settings = services_.settings;
@@ -19,8 +26,7 @@ AppearanceSettings::AppearanceSettings(SettingsServices services, QWidget* paren
     column->setSpacing(0);
 
     auto* look = new SettingsGroup(QStringLiteral("Appearance"),
-                                   QStringLiteral("Open, the notch is glass: you see what is behind it, blurred. Closed, it "
-                                                  "stays black in either appearance — it has to pass for the bezel."),
+                                   footerText(),
                                    this);
     QStringList titles;
     for (AppearancePreference a : AppearancePreference::allCases())

@@ -16,6 +16,9 @@ class AppearanceSettings final : public QWidget {
 public:
     explicit AppearanceSettings(SettingsServices services, QWidget* parent = nullptr);
 
+    // The note under the Appearance card: what the glass does on this desktop.
+    static QString footerText();
+
     SegmentedPicker* schemePicker() const { return scheme_; }
     const QList<NotchThemeSwatch*>& swatches() const { return swatches_; }
 

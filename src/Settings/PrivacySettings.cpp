@@ -157,15 +157,12 @@ void PrivacySettings::editorChanged()
 
 void PrivacySettings::excludedAppsChanged()
 {
-    // Rewritten only when the list differs from what is typed, so typing does not jump the cursor.
-    const QString joined = joinExcludedApps(services_.settings.excludedApps());
-    if (editor_->toPlainText() == joined)
+    // What is typed means the stored list: leave it as it is, spaces and blank lines included, so
+    // nothing moves under the cursor. Only a change made elsewhere rewrites the text.
+    const QStringList apps = services_.settings.excludedApps();
+    if (parseExcludedApps(editor_->toPlainText()) == apps)
         return;
-    const int position = editor_->textCursor().position();
     rewriting_ = true;
-    editor_->setPlainText(joined);
+    editor_->setPlainText(joinExcludedApps(apps));
     rewriting_ = false;
-    QTextCursor cursor = editor_->textCursor();
-    cursor.setPosition(std::min(position, int(joined.size())));
-    editor_->setTextCursor(cursor);
 }

@@ -1,5 +1,6 @@
 #include "Settings/ShortcutRecorder.h"
 
+#include "Core/KitAccessibility.h"
 #include "Core/KeyField.h"
 #include "Core/Palette.h"
 #include "Core/SchemeLabel.h"
@@ -185,6 +186,7 @@ void ShortcutRecorder::handleKey(const QKeyEvent& event)
 void ShortcutRecorder::refresh()
 {
     field_->setText(label());
+    KitAccessibility::notifyValue(field_);
     field_->setRecording(recording_);
     field_->updateGeometry();
     const bool showNote = conflict_ && !recording_;

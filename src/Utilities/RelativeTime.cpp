@@ -2,9 +2,6 @@
 
 #include "Platform/Clock.h"
 
-#include <QHash>
-#include <QLocale>
-
 #include <unicode/ureldatefmt.h>
 
 #include <cmath>
@@ -12,26 +9,25 @@
 
 namespace {
 
-URelativeDateTimeFormatter* formatter(const char* locale)
+// Made on first use and kept (main thread only). The program speaks English: its ages too, whatever the
+// desktop's language.
+URelativeDateTimeFormatter* formatter()
 {
-    // One formatter per locale, made on first use and reused (main thread only).
-    static QHash<QByteArray, std::shared_ptr<URelativeDateTimeFormatter>> cache;
-    const QByteArray key = locale ? QByteArray(locale) : QLocale().name().toLatin1();
-    if (auto it = cache.constFind(key); it != cache.constEnd())
-        return it->get();
-    UErrorCode status = U_ZERO_ERROR;
-    URelativeDateTimeFormatter* f =
-        ureldatefmt_open(key.constData(), nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, &status);
-    if (U_FAILURE(status)) {
-        if (f)
-            ureldatefmt_close(f);
-        f = nullptr;
-    }
-    cache.insert(key, std::shared_ptr<URelativeDateTimeFormatter>(f, [](URelativeDateTimeFormatter* p) {
-                     if (p)
-                         ureldatefmt_close(p);
-                 }));
-    return f;
+    static const std::unique_ptr<URelativeDateTimeFormatter, void (*)(URelativeDateTimeFormatter*)> f = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        URelativeDateTimeFormatter* made =
+            ureldatefmt_open("en_US", nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, &status);
+        if (U_FAILURE(status) && made) {
+            ureldatefmt_close(made);
+            made = nullptr;
+        }
+        return std::unique_ptr<URelativeDateTimeFormatter, void (*)(URelativeDateTimeFormatter*)>(
+            made, [](URelativeDateTimeFormatter* p) {
+                if (p)
+                    ureldatefmt_close(p);
+            });
+    }();
+    return f.get();
 }
 
 // The largest unit that fits the age, and the whole count of it.
@@ -63,12 +59,12 @@ QString string(const QDateTime& date)
     return string(date, Clock::shared().wallNow());
 }
 
-QString string(const QDateTime& date, const QDateTime& now, const char* locale)
+QString string(const QDateTime& date, const QDateTime& now)
 {
     const double age = static_cast<double>(date.msecsTo(now)) / 1000.0;
     if (!(age >= 45))
         return QStringLiteral("now");
-    URelativeDateTimeFormatter* f = formatter(locale);
+    URelativeDateTimeFormatter* f = formatter();
     if (!f)
         return QStringLiteral("now");
     const auto [count, unit] = unitFor(age);

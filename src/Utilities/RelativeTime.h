@@ -4,11 +4,12 @@
 #include <QString>
 
 // The short age text of clipboard rows: "now" under 45 seconds (and for dates in the future),
-// otherwise the locale's abbreviated relative date ("2 min.") without " ago".
+// otherwise the abbreviated relative date in English ("2 min.", whatever the desktop's language) without
+// " ago".
 namespace RelativeTime {
 
 QString string(const QDateTime& date);
-// The same against a given "now" and locale (an ICU locale id such as "en_US"); for tests.
-QString string(const QDateTime& date, const QDateTime& now, const char* locale = nullptr);
+// The same against a given "now"; for tests.
+QString string(const QDateTime& date, const QDateTime& now);
 
 } // namespace RelativeTime

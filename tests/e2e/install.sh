@@ -24,6 +24,8 @@ prefix=$dest/usr/local
 entry=$prefix/share/applications/io.quillbay.Quillbay.desktop
 meta=$prefix/share/metainfo/io.quillbay.Quillbay.metainfo.xml
 [ -x "$prefix/bin/quillbay" ] || fail "no program in bin/"
+[ -x "$prefix/lib/quillbay/quillbay-thumbnail" ] || fail "no thumbnail program in lib/quillbay/"
+[ ! -e "$prefix/bin/quillbay-thumbnail" ] || fail "the thumbnail program is on PATH"
 out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate says: $out"
 out=$(appstreamcli validate --no-net "$meta" 2>&1) || fail "appstreamcli: $out"

@@ -48,7 +48,7 @@ continueButton() {
   wait_settled "$r"
 }
 shoot() { import -window root -crop "$(tourRegion)" +repage "$out/$1.png"; }
-completed() { tr -d ' \n' < "$cfg" 2>/dev/null | grep -q '"app.hasCompletedOnboarding":true'; }
+completed() { [ -f "$cfg" ] && tr -d ' \n' < "$cfg" 2>/dev/null | grep -q '"app.hasCompletedOnboarding":true'; }
 # The second page's notch demonstration opens 0.7 s in: its black reaches down the card.
 demoOpen() { read -r ox oy < <(origin); [ "$(pixel $((ox + 300)) $((oy + 130)))" = 9,7,10 ]; }
 
@@ -103,6 +103,8 @@ welcome() {
   xdotool mousemove "$cx" 8 click 3
   wait_for 10 "the notch's menu" drawn "$((cx + 40))" 40
   xdotool key Down Down Return
+  # Off the notch, so that the pointer resting there cannot open the panel over the closed menu's spot.
+  xdotool mousemove 20 700
   wait_for 10 "the menu to close" bare "$((cx + 40))" 40
 }
 opened() { grep -c 'Onboarding window opened' "$QB_LOG" || true; }

@@ -55,8 +55,8 @@ struct FakeShelf {
             workspaceInstall_.emplace(&workspace);
     }
 
-    QString shelfPath() const { return dir.filePath(QStringLiteral("shelf.json")); }
-    QString projectsPath() const { return dir.filePath(QStringLiteral("projects.json")); }
+    QString shelfPath() const { return folder + QStringLiteral("/shelf.json"); }
+    QString projectsPath() const { return folder + QStringLiteral("/projects.json"); }
 
     // Made on first use, so a test can write a list file first.
     AssetShelfService& shelf()
@@ -100,6 +100,8 @@ struct FakeShelf {
     }
 
     QTemporaryDir dir;
+    // Where the list files are; a test may move them before the services are made.
+    QString folder = dir.path();
     SettingsStore& settings_;
     FakeClock clock;
     FakeBackground background;

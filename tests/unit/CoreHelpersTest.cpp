@@ -40,7 +40,10 @@ public:
     void releaseAutoCollapse(double after) override
     {
         calls << QStringLiteral("release %1").arg(after);
-        release_ = clock_.after(after, [this] { held = false; });
+        if (!(after > 0))
+            held = false;
+        else
+            release_ = clock_.after(after, [this] { held = false; });
     }
     bool held = false;
     QStringList calls;
@@ -109,10 +112,13 @@ TEST(FileChooser, CancelAndChooseOrdering)
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(depthSeen, 0); // the session ended before the completion ran
         EXPECT_EQ(got.has_value(), choose);
-        EXPECT_EQ(fx.panel.calls.last(), "release 0.4");
-        fx.clock.advance(0.39);
-        EXPECT_TRUE(fx.panel.held);
-        fx.clock.advance(0.02);
+        // A cancel ends the hold at once; a chosen file keeps the panel up a moment longer.
+        EXPECT_EQ(fx.panel.calls.last(), choose ? "release 0.4" : "release 0");
+        if (choose) {
+            fx.clock.advance(0.39);
+            EXPECT_TRUE(fx.panel.held);
+            fx.clock.advance(0.02);
+        }
         EXPECT_FALSE(fx.panel.held);
     }
 }
@@ -159,6 +165,29 @@ TEST(XdgLoginItem, EntryLifecycleAndQuoting)
     EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
 }
 
+TEST(XdgLoginItem, AnAutostartFolderThatIsThereKeepsItsMode)
+{
+    QTemporaryDir dir;
+    for (const mode_t before : {mode_t(0755), mode_t(0750), mode_t(0775)}) {
+        SCOPED_TRACE(before);
+        const QString folder = dir.path() + QStringLiteral("/autostart-%1").arg(before, 0, 8);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), before), 0);
+        XdgLoginItem item("/usr/bin/quillbay", folder + "/quillbay.desktop");
+        QString error;
+        ASSERT_TRUE(item.registerItem(&error)) << error.toStdString();
+        EXPECT_EQ(item.status(), LoginItem::Status::Enabled);
+        EXPECT_EQ(mode(folder), int(before));
+        ASSERT_TRUE(item.unregisterItem(&error));
+        EXPECT_EQ(mode(folder), int(before));
+    }
+    // One made here, with its missing parents.
+    const QString made = dir.path() + "/config/autostart";
+    XdgLoginItem fresh("/usr/bin/quillbay", made + "/quillbay.desktop");
+    ASSERT_TRUE(fresh.registerItem(nullptr));
+    EXPECT_TRUE(QFileInfo(made).isDir());
+}
+
 TEST(XdgLoginItem, EntryNamesTheInstalledIcon)
 {
     // The startup entry shows the icon the install puts in place, named as the menu entry names it.
@@ -188,12 +217,8 @@ TEST(RelativeTime, NowUnderFortyFiveSecondsThenShortUnitsWithoutAgo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ageMs);
-        EXPECT_EQ(RelativeTime::string(now.addMSecs(-c.ageMs), now, "en_US"), QString::fromUtf8(c.text));
+        EXPECT_EQ(RelativeTime::string(now.addMSecs(-c.ageMs), now), QString::fromUtf8(c.text));
     }
-    // A language whose text has no " ago" is left as the formatter gives it.
-    const QString german = RelativeTime::string(now.addSecs(-120), now, "de_DE");
-    EXPECT_TRUE(german.contains("2")) << german.toStdString();
-    EXPECT_NE(german, "now");
 }
 
 TEST(XdgPaths, SupportFolderRulesAndModes)

@@ -52,25 +52,27 @@ struct DisplayCase {
     const char* text;
 };
 
-TEST(KeyCombo, DisplayOrdersTheModifierGlyphsThenNamesTheKey)
+TEST(KeyCombo, DisplayNamesTheModifiersInTheDesktopsOrderThenTheKey)
 {
     FakeHotKeys keys;
-    keys.names = {{9, QStringLiteral("v")}, {8, QStringLiteral("c")}, {12, QStringLiteral("ß")}};
+    keys.names = {{9, QStringLiteral("v")}, {8, QStringLiteral("c")}, {12, QStringLiteral("ß")},
+                  {45, QStringLiteral("n")}};
     Platform::ScopedInstall<HotKeys> installed(&keys);
     const DisplayCase cases[] = {
-        {{49, 0x1000 | 0x800 | 0x200 | 0x100}, "⌃⌥⇧⌘Space"},
-        {{36, 0x100}, "⌘↩"},
-        {{9, kCommandShift}, "⇧⌘V"},
-        {{9, kCommandShift | 0x1 | 0x400 | 0x10000}, "⇧⌘V"}, // other bits are not shown
-        {{8, CarbonModifier::shift}, "⇧C"},
-        {{12, CarbonModifier::control}, "⌃SS"},
-        {{53, 0}, "⎋"},
-        {{123, CarbonModifier::option}, "⌥←"},
-        {{48, 0}, "⇥"},
-        {{51, 0}, "⌫"},
-        {{124, 0}, "→"},
-        {{126, 0}, "↑"},
-        {{125, 0}, "↓"},
+        {{49, 0x1000 | 0x800 | 0x200 | 0x100}, "Super+Ctrl+Alt+Shift+Space"},
+        {{36, 0x100}, "Super+Return"},
+        {{9, kCommandShift}, "Super+Shift+V"},
+        {{9, kCommandShift | 0x1 | 0x400 | 0x10000}, "Super+Shift+V"}, // other bits are not shown
+        {{45, CarbonModifier::control | CarbonModifier::option}, "Ctrl+Alt+N"},
+        {{8, CarbonModifier::shift}, "Shift+C"},
+        {{12, CarbonModifier::control}, "Ctrl+SS"},
+        {{53, 0}, "Escape"},
+        {{123, CarbonModifier::option}, "Alt+Left"},
+        {{48, 0}, "Tab"},
+        {{51, 0}, "Backspace"},
+        {{124, 0}, "Right"},
+        {{126, 0}, "Up"},
+        {{125, 0}, "Down"},
     };
     for (const DisplayCase& c : cases)
         EXPECT_EQ(c.combo.display(), QString::fromUtf8(c.text)) << c.text;

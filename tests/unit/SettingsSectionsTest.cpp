@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 
 using State = UpdateService::State;
@@ -40,7 +42,7 @@ TEST(SettingsSection, RawValuesTitlesAndSymbolsInSidebarOrder)
 
 TEST(AboutSettings, StatusTitleAndSubtitleByState)
 {
-    const QDateTime checked = QDateTime(QDate(2026, 3, 4), QTime(9, 30), Qt::UTC);
+    const QDateTime checked = QDateTime(QDate(2026, 3, 4), QTime(9, 30)); // local time
     const Release withNotes{QStringLiteral("2.0"), QUrl(QStringLiteral("https://x.example/r")), QStringLiteral("Faster.")};
     const Release bare{QStringLiteral("2.0"), QUrl(QStringLiteral("https://x.example/r")), QString()};
     struct Case {
@@ -49,14 +51,15 @@ TEST(AboutSettings, StatusTitleAndSubtitleByState)
         bool autoCheck;
         QDateTime lastCheck;
         QString title;
-        std::optional<QString> subtitle; // a "Last checked" line is checked by its ends
+        std::optional<QString> subtitle;
     };
     const QList<Case> cases{
         {"idle, automatic on", State::idle(), true, {}, "Version 1.0", std::nullopt},
         {"idle, automatic off", State::idle(), false, {}, "Version 1.0", QStringLiteral("Automatic checks are off.")},
         {"checking", State::checking(), false, checked, "Checking…", std::nullopt},
         {"current, never checked", State::current(), true, {}, "You're up to date", std::nullopt},
-        {"current, checked", State::current(), false, checked, "You're up to date", QStringLiteral("Last checked")},
+        {"current, checked", State::current(), false, checked, "You're up to date",
+         QStringLiteral("Last checked Mar 4, 2026 at 9:30 AM.")},
         {"available with notes", State::available(withNotes), true, checked, "Version 2.0 is available", QStringLiteral("Faster.")},
         {"available without notes", State::available(bare), true, checked, "Version 2.0 is available",
          QStringLiteral("You're on 1.0.")},
@@ -70,13 +73,7 @@ TEST(AboutSettings, StatusTitleAndSubtitleByState)
         ASSERT_EQ(sub.has_value(), c.subtitle.has_value());
         if (!sub)
             continue;
-        if (*c.subtitle == QLatin1String("Last checked")) {
-            EXPECT_TRUE(sub->startsWith(QStringLiteral("Last checked "))) << sub->toStdString();
-            EXPECT_TRUE(sub->endsWith(u'.'));
-            EXPECT_GT(sub->size(), 16);
-        } else {
-            EXPECT_EQ(*sub, *c.subtitle);
-        }
+        EXPECT_EQ(*sub, *c.subtitle);
     }
 }
 
@@ -124,8 +121,17 @@ TEST(GeneralSettings, HoverDelayTitlesAndChoices)
     EXPECT_EQ(GeneralSettings::hoverDelayIndex(0), 0);
     EXPECT_EQ(GeneralSettings::hoverDelayIndex(0.3), 1);
     EXPECT_EQ(GeneralSettings::hoverDelayIndex(1.0), 3);
-    EXPECT_EQ(GeneralSettings::hoverDelayIndex(0.7), -1);
-    EXPECT_EQ(GeneralSettings::hoverDelayIndex(-1), -1);
+    // A value stored by hand shows the nearest choice, never a blank picker.
+    const struct {
+        double seconds;
+        int index;
+    } nearest[] = {{30, 5},   {2.2, 5}, {0.7, 2},  {0.8, 3}, {1.2, 3}, {0.1, 0}, {0.2, 1},
+                   {-1, 0},   {std::numeric_limits<double>::infinity(), 5},
+                   {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& n : nearest) {
+        SCOPED_TRACE(n.seconds);
+        EXPECT_EQ(GeneralSettings::hoverDelayIndex(n.seconds), n.index);
+    }
 }
 
 TEST(ModulesSettings, MoveForADragEnteringARow)
@@ -206,12 +212,12 @@ TEST(ShortcutRecorder, ClassifiesEachPress)
         {"BackSpace clears", Qt::Key_Backspace, Qt::NoModifier, 51, ShortcutAction::openClipboard, Kind::clear, {}, {}},
         {"Delete with a modifier clears", Qt::Key_Delete, Qt::MetaModifier, 117, ShortcutAction::openClipboard, Kind::clear, {}, {}},
         {"bare A", Qt::Key_A, Qt::NoModifier, 0, ShortcutAction::toggleNotch, Kind::ignore, {}, {}},
-        {"Shift+A", Qt::Key_A, Qt::ShiftModifier, 0, ShortcutAction::toggleNotch, Kind::accept, "⇧A", {}},
-        {"Shift+A with Caps Lock on", Qt::Key_A, Qt::ShiftModifier, 0, ShortcutAction::pickColor, Kind::accept, "⇧A", {}},
+        {"Shift+A", Qt::Key_A, Qt::ShiftModifier, 0, ShortcutAction::toggleNotch, Kind::accept, "Shift+A", {}},
+        {"Shift+A with Caps Lock on", Qt::Key_A, Qt::ShiftModifier, 0, ShortcutAction::pickColor, Kind::accept, "Shift+A", {}},
         {"a key outside the table", Qt::Key_F13, Qt::MetaModifier, std::nullopt, ShortcutAction::toggleNotch, Kind::ignore, {}, {}},
-        {"another action's combination", Qt::Key_V, cmdShift, 9, ShortcutAction::pickColor, Kind::conflict, "⇧⌘V",
+        {"another action's combination", Qt::Key_V, cmdShift, 9, ShortcutAction::pickColor, Kind::conflict, "Super+Shift+V",
          ShortcutAction::openClipboard},
-        {"its own combination", Qt::Key_V, cmdShift, 9, ShortcutAction::openClipboard, Kind::accept, "⇧⌘V", {}},
+        {"its own combination", Qt::Key_V, cmdShift, 9, ShortcutAction::openClipboard, Kind::accept, "Super+Shift+V", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -183,7 +183,7 @@ TEST_F(ShortcutServiceTest, RefusedRegistrationKeepsTheCombinationStoredAndShown
     EXPECT_FALSE(s->isRegistered(ShortcutAction::openClipboard));
     EXPECT_TRUE(s->isRegistered(ShortcutAction::pickColor));
     ASSERT_EQ(s->combo(ShortcutAction::openClipboard), kClipboardDefault);
-    EXPECT_EQ(s->combo(ShortcutAction::openClipboard)->display(), QStringLiteral("⇧⌘V"));
+    EXPECT_EQ(s->combo(ShortcutAction::openClipboard)->display(), QStringLiteral("Super+Shift+V"));
     keys.press(2);
     drainEvents();
     EXPECT_TRUE(log.isEmpty());

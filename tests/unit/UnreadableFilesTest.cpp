@@ -10,6 +10,7 @@
 #include "Platform/SafeFile.h"
 #include "Services/SettingsStore.h"
 #include "Services/StoredValueSlot.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -310,34 +311,6 @@ TEST_F(UnreadableHistory, ReadableFilesAreNotMoved)
     EXPECT_FALSE(QFile::exists(aside));
     EXPECT_EQ(load()->items().size(), 2);
 }
-
-namespace {
-
-// The log lines of one category while it lives.
-class LogCapture {
-public:
-    explicit LogCapture(const char* category) : category_(category)
-    {
-        current_ = this;
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
-            if (current_ && context.category && current_->category_ == context.category)
-                current_->lines.append(text);
-        });
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous_);
-        current_ = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static inline LogCapture* current_ = nullptr;
-    QByteArray category_;
-    QtMessageHandler previous_;
-};
-
-} // namespace
 
 TEST_F(UnreadableHistory, FailedSavesAreLoggedOnceUntilOneSucceeds)
 {

@@ -292,6 +292,21 @@ TEST_F(UpdateServiceFeedTest, AnswersAndFeeds)
     }
 }
 
+TEST_F(UpdateServiceFeedTest, NetworkMachineryWaitsForTheFirstRequest)
+{
+    // A program whose checks never become due never sets up Qt's network access.
+    EXPECT_FALSE(network.hasManager());
+    bool refused = false;
+    network.get({QUrl(QStringLiteral("http://127.0.0.1/version.json")), {}, 0}, [&](const Network::Response& r) {
+        refused = r.transportError.has_value();
+    });
+    ASSERT_TRUE(waitUntil([&] { return refused; }));
+    EXPECT_FALSE(network.hasManager());
+    server.respond = [](const QByteArray&) { return http(200, R"({"version":"0.9"})"); };
+    EXPECT_EQ(check(), State::current());
+    EXPECT_TRUE(network.hasManager());
+}
+
 TEST_F(UpdateServiceFeedTest, BodyThatIsNotJsonFailsWithTheDecodersText)
 {
     server.respond = [](const QByteArray&) { return http(200, "<html>down for maintenance</html>"); };

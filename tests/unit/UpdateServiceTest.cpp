@@ -157,7 +157,7 @@ TEST_F(UpdateServiceTest, RequestAddressIsTheFeedWithOnlyTheTime)
 
 TEST_F(UpdateServiceTest, UnusableSiteFailsWithoutARequest)
 {
-    for (const char* site : {"http://updates.example.org", "", "https:///version.json"}) {
+    for (const char* site : {"http://updates.example.org", "https:///version.json"}) {
         SCOPED_TRACE(site);
         service = make(QStringLiteral("1.0"), QUrl(QString::fromUtf8(site)));
         std::optional<State> reported;
@@ -213,6 +213,24 @@ TEST_F(UpdateServiceTest, AutomaticChecksOffAtLaunchMakeNoRequest)
     EXPECT_TRUE(net.requests.isEmpty());
     EXPECT_EQ(service->state(), State::idle());
     EXPECT_FALSE(service->lastCheck().isValid());
+}
+
+TEST_F(UpdateServiceTest, BuildWithoutASiteNeverChecksNorFails)
+{
+    service = make(QStringLiteral("1.0"), QUrl());
+    EXPECT_FALSE(service->hasSite());
+    EXPECT_TRUE(settings.autoCheckUpdates());
+    service->startBackgroundChecks();
+    settings.setAutoCheckUpdates(false);
+    settings.setAutoCheckUpdates(true);
+    EXPECT_FALSE(service->hasBackgroundTask());
+    bool reported = false;
+    service->check(true, [&](State) { reported = true; });
+    clock.advance(100000);
+    EXPECT_TRUE(net.requests.isEmpty());
+    EXPECT_FALSE(reported);
+    EXPECT_EQ(service->state(), State::idle());
+    EXPECT_TRUE(make()->hasSite());
 }
 
 TEST_F(UpdateServiceTest, StoppingLetsTheCheckUnderWayFinishButNoMore)

@@ -37,6 +37,7 @@ TEST(ActiveApplication, ActivationTable)
         const char* name;
         std::optional<Facts> active; // none: _NET_ACTIVE_WINDOW is None
         bool reports;
+        bool ownWindowClosed = false; // the window active until now was ours and has closed
     };
     Facts skipTaskbar = window(0x600, 60, "Tray");
     skipTaskbar.skipTaskbar = true;
@@ -44,6 +45,8 @@ TEST(ActiveApplication, ActivationTable)
     own.own = true;
     Facts ownNormal = window(0x701, 70, "quillbay");
     ownNormal.own = true;
+    Facts ownDialog = window(0x702, 70, "quillbay", "DIALOG");
+    ownDialog.own = true;
     const Step steps[] = {
         {"an editor", window(0x100, 10, "Editor"), true},
         {"the same window again", window(0x100, 10, "Editor"), false},
@@ -59,6 +62,12 @@ TEST(ActiveApplication, ActivationTable)
         {"our own window", own, false},
         {"our own normal window", ownNormal, false},
         {"back to the browser after ours", window(0x200, 20, "Browser"), true},
+        {"our dialog", ownDialog, false},
+        {"the focus handed back to the browser as our dialog closed", window(0x200, 20, "Browser"), false, true},
+        {"our dialog again", ownDialog, false},
+        {"an editor taking over as our dialog closed", window(0x100, 10, "Editor"), true, true},
+        {"our dialog once more", ownDialog, false},
+        {"back to the editor with our dialog still up", window(0x100, 10, "Editor"), true},
         {"no pid: by class", window(0x900, std::nullopt, "Remote"), true},
         {"no pid, same class", window(0x901, std::nullopt, "Remote"), false},
     };
@@ -66,7 +75,7 @@ TEST(ActiveApplication, ActivationTable)
     QSignalSpy reported(&app, &ActiveApplication::otherApplicationActivated);
     for (const Step& s : steps) {
         const qsizetype before = reported.count();
-        EXPECT_EQ(app.windowActivated(s.active), s.reports) << s.name;
+        EXPECT_EQ(app.windowActivated(s.active, s.ownWindowClosed), s.reports) << s.name;
         EXPECT_EQ(reported.count() - before, s.reports ? 1 : 0) << s.name;
     }
     EXPECT_EQ(app.frontmost()->identifier, QStringLiteral("Remote"));

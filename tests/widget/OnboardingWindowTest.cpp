@@ -348,7 +348,7 @@ TEST_F(Tour, WelcomeTaglineBreaksAfterTheComma)
     WelcomePage* welcome = page<WelcomePage>();
     ASSERT_NE(welcome, nullptr);
     SchemeLabel* tagline = welcome->tagline();
-    EXPECT_EQ(tagline->text(), QStringLiteral("Essential tools for vareks,\none notch away."));
+    EXPECT_EQ(tagline->text(), QStringLiteral("Essential tools for creative work,\none notch away."));
     const double line = QFontMetricsF(tagline->font()).lineSpacing();
     EXPECT_GT(tagline->height(), 1.5 * line);
     EXPECT_LT(tagline->height(), 2.5 * line);
@@ -413,7 +413,7 @@ TEST_F(Tour, ShortcutsPageFollowsTheShortcutsAtOnce)
     const KeyCombo recorded{45, 0x1000 | 0x800}; // Control-Option-N
     fx.shortcuts.set(recorded, ShortcutAction::toggleNotch);
     EXPECT_EQ(lines[0]->keyCap(), recorded.display());
-    EXPECT_TRUE(lines[0]->keyCap().startsWith(QStringLiteral("⌃⌥")));
+    EXPECT_EQ(lines[0]->keyCap(), QStringLiteral("Ctrl+Alt+?")); // the null keyboard names no letter
     EXPECT_EQ(ReadyPage::privacyNote(), QStringLiteral("Everything stays on this computer. No account, no analytics — "
                                                        "the only network use is the update check."));
 }

@@ -8,6 +8,7 @@
 #include "Core/SegmentedPicker.h"
 #include "Core/SymbolButton.h"
 #include "SettingsFixture.h"
+#include "VisualArtifacts.h"
 #include "Services/AppPaths.h"
 #include "Settings/AboutSettings.h"
 #include "Settings/AppearanceSettings.h"
@@ -28,6 +29,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -141,9 +143,14 @@ TEST_F(SettingsWindow, GeneralFooterAndAnUnofferedDelay)
     auto* page = static_cast<GeneralSettings*>(view->page());
     auto* delay = controlOf<PopUpPicker>(page, QStringLiteral("Open on hover"));
     ASSERT_NE(delay, nullptr);
-    EXPECT_EQ(delay->currentIndex(), -1);
+    // A delay none of the choices offers shows the nearest one; the stored value stays in force.
+    EXPECT_EQ(delay->currentIndex(), 2);
+    EXPECT_EQ(delay->titles().value(delay->currentIndex()), QStringLiteral("0.5 s"));
     EXPECT_EQ(delay->width(), 150);
     EXPECT_EQ(fx.settings.hoverOpenDelay(), 0.7);
+    fx.settings.setHoverOpenDelay(30);
+    EXPECT_EQ(delay->titles().value(delay->currentIndex()), QStringLiteral("2 s"));
+    EXPECT_EQ(fx.settings.hoverOpenDelay(), 30);
     EXPECT_FALSE(page->behaviorGroup()->footer());
     fx.settings.setShowAutomatically(false);
     EXPECT_EQ(page->behaviorGroup()->footer(),
@@ -191,7 +198,7 @@ TEST_F(SettingsWindow, RecorderSwallowsKeysAndLetsThemGoWhenHidden)
     ShortcutRecorder* notch = page->recorders().value(0);
     ASSERT_NE(notch, nullptr);
     EXPECT_EQ(notch->label(), QStringLiteral("Not set"));
-    EXPECT_EQ(page->recorders().value(1)->label(), QStringLiteral("⇧⌘V"));
+    EXPECT_EQ(page->recorders().value(1)->label(), QStringLiteral("Super+Shift+V"));
 
     QTest::mouseClick(notch->field(), Qt::LeftButton);
     EXPECT_TRUE(notch->isRecording());
@@ -210,7 +217,7 @@ TEST_F(SettingsWindow, RecorderSwallowsKeysAndLetsThemGoWhenHidden)
     sendKey(&other, QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, 38, QStringLiteral("A"));
     EXPECT_FALSE(notch->isRecording());
     EXPECT_EQ(fx.shortcuts.combo(ShortcutAction::toggleNotch), (KeyCombo{0, 0x200}));
-    EXPECT_EQ(notch->label(), QStringLiteral("⇧A"));
+    EXPECT_EQ(notch->label(), QStringLiteral("Shift+A"));
     EXPECT_FALSE(fx.hotKeys.isSuspended());
     EXPECT_TRUE(fx.hotKeys.registered.contains(1));
     EXPECT_TRUE(notch->removeButton()->isVisibleTo(notch));
@@ -222,7 +229,7 @@ TEST_F(SettingsWindow, RecorderSwallowsKeysAndLetsThemGoWhenHidden)
     EXPECT_FALSE(color->isRecording());
     EXPECT_EQ(color->conflict(), ShortcutAction::openClipboard);
     EXPECT_EQ(color->conflictNote()->text(), QStringLiteral("Used by Open Clipboard"));
-    EXPECT_EQ(color->label(), QStringLiteral("⇧⌘C"));
+    EXPECT_EQ(color->label(), QStringLiteral("Super+Shift+C"));
     QTest::mouseClick(color->field(), Qt::LeftButton); // clicking again removes the note
     EXPECT_FALSE(color->conflict());
 
@@ -298,6 +305,14 @@ TEST_F(SettingsWindow, AppearancePickerAndSwatches)
         return out;
     };
     EXPECT_EQ(selected(), QStringList{QStringLiteral("spectrum")});
+    // The card promises no blur: X11 has none.
+    QStringList footers;
+    for (SettingsGroup* g : page->findChildren<SettingsGroup*>())
+        footers.append(g->footer().value_or(QString()));
+    EXPECT_TRUE(footers.contains(QStringLiteral(
+        "Open, the notch is tinted glass: the windows behind it show through, unblurred, while a compositor runs. "
+        "Closed, it stays black in either appearance — it has to pass for the bezel.")))
+        << qPrintable(footers.join(u'|'));
     QTest::mouseClick(page->swatches().value(3), Qt::LeftButton);
     EXPECT_EQ(fx.settings.notchTheme(), NotchTheme::ember);
     EXPECT_EQ(selected(), QStringList{QStringLiteral("ember")});
@@ -382,7 +397,7 @@ TEST_F(SettingsWindow, ExcludedAppsEditorKeepsWhatIsTypedAndStoresItClean)
     EXPECT_EQ(fx.settings.excludedApps(), QStringList({"org.one", "org.two"}));
     EXPECT_EQ(editor->textCursor().position(), editor->toPlainText().size());
     QTest::keyClicks(editor, QStringLiteral("  "));
-    EXPECT_EQ(editor->toPlainText(), QStringLiteral("org.one\norg.two  "));
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("org.one\n  org.two  "));
     EXPECT_EQ(editor->textCursor().position(), editor->toPlainText().size());
 
     editor->setPlainText(QStringLiteral("com.bitwarden.desktop\r\norg.keepassxc.KeePassXC\r\n"));
@@ -393,6 +408,38 @@ TEST_F(SettingsWindow, ExcludedAppsEditorKeepsWhatIsTypedAndStoresItClean)
 
     EXPECT_EQ(page->clipboardGroup()->footer(),
               PrivacySettings::historyFooter(AppPaths::support(), QDir::homePath()));
+}
+
+TEST_F(SettingsWindow, ExcludedAppsEditorNeverMovesWhatIsTypedInTheMiddleOfALine)
+{
+    // Cleaning the list removes characters before the cursor; the typing goes on where it was.
+    struct Case {
+        const char* shown;
+        int line, column;
+        const char* typed;
+        const char* text;
+        QStringList stored;
+    };
+    const Case cases[] = {
+        {"org.one", 0, 0, " ab", " aborg.one", {"aborg.one"}},
+        {"org.one\n\norg.two", 2, 4, "xy", "org.one\n\norg.xytwo", {"org.one", "org.xytwo"}},
+        {"  org.one\norg.two", 0, 6, "x", "  org.xone\norg.two", {"org.xone", "org.two"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        SettingsFixture fx;
+        auto view = fx.view(SettingsSection::privacy);
+        view->show();
+        QPlainTextEdit* editor = static_cast<PrivacySettings*>(view->page())->editor();
+        editor->setPlainText(QString::fromUtf8(c.shown));
+        editor->setFocus();
+        QTextCursor cursor(editor->document()->findBlockByNumber(c.line));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, c.column);
+        editor->setTextCursor(cursor);
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        EXPECT_EQ(editor->toPlainText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(fx.settings.excludedApps(), c.stored);
+    }
 }
 
 TEST_F(SettingsWindow, AboutSkipAndDownload)
@@ -427,6 +474,62 @@ TEST_F(SettingsWindow, AboutSkipAndDownload)
     fx.settings.setAutoCheckUpdates(false);
     QTest::mouseClick(page->quitButton(), Qt::LeftButton);
     EXPECT_EQ(fx.app.terminations, 1);
+}
+
+TEST_F(SettingsWindow, AnEndlessVersionLeavesSkipAndDownloadInThePane)
+{
+    for (const QChar c : {u'7', u'W'}) {
+        SCOPED_TRACE(QString(c).toStdString());
+        SettingsFixture fx;
+        auto view = fx.view(SettingsSection::about);
+        view->show();
+        auto* page = static_cast<AboutSettings*>(view->page());
+        QTest::mouseClick(page->checkNowButton(), Qt::LeftButton);
+        const QString version = QStringLiteral("2.0.") + QString(10000, c);
+        fx.network.answerFeed(
+            QStringLiteral(R"({"version":"%1","url":"https://updates.example.org/r/2"})").arg(version).toUtf8());
+        ASSERT_TRUE(fx.updates.state().isAvailable());
+        QApplication::processEvents();
+        for (QWidget* button : {static_cast<QWidget*>(page->skipButton()), static_cast<QWidget*>(page->downloadButton())}) {
+            ASSERT_TRUE(button->isVisibleTo(page));
+            const QRect shown(button->mapTo(view.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(view->rect().contains(shown)) << shown.x() << " + " << shown.width() << " in " << view->width();
+        }
+        const QString title = page->statusRow()->title();
+        EXPECT_TRUE(title.startsWith(QStringLiteral("Version 2.0.") + c)) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(QString(c) + QStringLiteral(" is available"))) << title.toStdString();
+        EXPECT_LT(title.size(), 60);
+        // The whole version is still there to read, and Skip remembers all of it.
+        EXPECT_TRUE(page->statusRow()->toolTip().contains(version));
+        QTest::mouseClick(page->skipButton(), Qt::LeftButton);
+        EXPECT_EQ(fx.settings.skippedUpdateVersion(), version);
+    }
+}
+
+TEST_F(SettingsWindow, AboutWithoutAnUpdateSiteOffersNoCheck)
+{
+    SettingsFixture fx;
+    UpdateService noSite{fx.settings, fx.clock, fx.network, QStringLiteral("1.0"), QUrl()};
+    fx.updatesPtr = &noSite; // the store's switch reaches this service
+    SettingsView view({fx.settings, fx.shortcuts, noSite, *fx.history->service, fx.scheme}, SettingsSection::about);
+    view.resize(620, 452);
+    view.show();
+    auto* page = static_cast<AboutSettings*>(view.page());
+    EXPECT_EQ(page->checkNowButton(), nullptr);
+    EXPECT_EQ(page->skipButton(), nullptr);
+    EXPECT_EQ(page->downloadButton(), nullptr);
+    EXPECT_EQ(rowTitled(page, QStringLiteral("Check for updates automatically")), nullptr);
+    EXPECT_EQ(page->statusRow()->title(), QStringLiteral("Version 1.0"));
+    EXPECT_EQ(page->statusRow()->subtitle(),
+              QStringLiteral("This copy gets its updates from where it was installed."));
+    // Whatever the stored switch says, nothing is due and nothing fails.
+    fx.settings.setAutoCheckUpdates(false);
+    fx.settings.setAutoCheckUpdates(true);
+    fx.clock.advance(100000);
+    EXPECT_FALSE(fx.network.hasPending());
+    EXPECT_EQ(page->statusRow()->subtitle(),
+              QStringLiteral("This copy gets its updates from where it was installed."));
+    VisualArtifacts::save(view.grab().toImage(), QStringLiteral("about-without-update-site"));
 }
 
 TEST_F(SettingsWindow, ControlsAnswerTheKeyboard)

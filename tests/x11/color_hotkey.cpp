@@ -64,3 +64,35 @@ TEST(ColorHotKey, OpensTheColorToolAndPicksWhileThePanelStaysOpen)
     EXPECT_TRUE(waitUntil([&] { return p.panel().isKey(); }));
     EXPECT_FALSE(sampler.isShowing());
 }
+
+TEST(ColorHotKey, EveryPressStartsASamplingAfterTheLastOneEnded)
+{
+    ASSERT_NE(X11Connection::shared(), nullptr);
+    x11test::Display x;
+    RealPanel p;
+    p.started();
+    MemoryDefaults defaults;
+    X11HotKeys hotKeys(X11Connection::shared());
+    ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; });
+    X11ColorSampler sampler(X11Connection::shared());
+    ColorService colors(defaults, sampler, [&] { return &p.controller; });
+    ModuleContext modules(p.settings, p.haptics);
+    modules.provide(&colors);
+    shortcuts.setToolAction([&](ShortcutAction action, PanelControl& panel) {
+        ModuleDescriptor::performHotKey(action, panel, modules);
+    });
+    shortcuts.start();
+    ASSERT_TRUE(shortcuts.isRegistered(ShortcutAction::pickColor));
+
+    // A hand lets go of the keys after the loupe is up: the sampler's keyboard grab takes the release
+    // of C, and the next press is still a new press.
+    x.moveTo({300, 700});
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+c")});
+        ASSERT_TRUE(waitUntil([&] { return sampler.isShowing(); }));
+        xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+c")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(waitUntil([&] { return !colors.isSampling(); }));
+    }
+}

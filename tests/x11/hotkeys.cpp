@@ -2,6 +2,7 @@
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11HotKeys.h"
 #include "Services/KeyCombo.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -155,7 +156,11 @@ TEST_F(X11HotKeysTest, CombinationHeldByAnotherProgramIsRefusedAndNothingStaysTa
     {
         OtherClient first;
         ASSERT_TRUE(first.grab(v, kSuperShift));
+        LogCapture log("quillbay.hotkeys");
         EXPECT_FALSE(keys->registerKey(2, kV, kCommandShift));
+        // Named as the settings window names it.
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("Super+Shift+V is held by another program"))) << qPrintable(log.lines[0]);
 
         // The lock variants we had taken before the refusal were let go.
         OtherClient third;
@@ -246,7 +251,7 @@ TEST_F(X11HotKeysTest, NamesAndGrabsFollowTheLayout)
     const auto restore = qScopeGuard([] { QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); });
     Platform::ScopedInstall<HotKeys> installed(keys.get());
     EXPECT_EQ(KeyCombo::keyName(kY), QStringLiteral("Y"));
-    EXPECT_EQ((KeyCombo{kV, kCommandShift}).display(), QStringLiteral("⇧⌘V"));
+    EXPECT_EQ((KeyCombo{kV, kCommandShift}).display(), QStringLiteral("Super+Shift+V"));
     ASSERT_TRUE(keys->registerKey(5, kY, kCommandShift));
 
     QSignalSpy changed(keys.get(), &HotKeys::layoutChanged);

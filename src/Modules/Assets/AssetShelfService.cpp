@@ -4,6 +4,7 @@
 #include "Platform/Background.h"
 #include "Platform/Clock.h"
 #include "Platform/Feedback.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Workspace.h"
 #include "Services/AppPaths.h"
 #include "Services/AudioPreviewService.h"
@@ -14,11 +15,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
-
-Q_LOGGING_CATEGORY(lcShelf, "quillbay.shelf")
 
 namespace {
 
@@ -40,13 +38,13 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
       env_(environment),
       storePath_(std::move(storePath)),
       writer_(env_.background.writer(storePath_)),
-      fileState_(std::make_shared<ListFile::State>())
+      file_(ListFile::saver(storePath_, QStringLiteral("shelf list")))
 {
-    if (const auto bytes = ListFile::read(storePath_, *fileState_)) {
+    if (const auto bytes = file_->read(ListFile::kMaxBytes)) {
         if (auto loaded = ShelfItem::decodeList(*bytes))
             items_ = std::move(*loaded);
         else
-            ListFile::markUnreadable(storePath_, *fileState_);
+            file_->markUnreadable(QStringLiteral("not a list this program wrote"));
     }
     pruneMissing();
 }
@@ -194,9 +192,9 @@ void AssetShelfService::requestThumbnail(const ShelfItem& item)
 
 void AssetShelfService::save()
 {
-    writer_->submit([snapshot = items_, path = storePath_, state = fileState_] {
+    writer_->submit([snapshot = items_, file = file_] {
         if (const auto bytes = ShelfItem::encodeList(snapshot))
-            ListFile::write(path, *bytes, *state);
+            file->save(*bytes);
     });
 }
 

@@ -83,7 +83,7 @@ private:
     Environment env_;
     QString storePath_;
     std::shared_ptr<SerialWriter> writer_;
-    std::shared_ptr<ListFile::State> fileState_;
+    std::shared_ptr<FileSaver> file_;
     QList<ShelfItem> items_;
     QHash<QUuid, QImage> thumbnails_;
     // Asked for and not answered yet, so one item never has two requests in flight.

@@ -1,5 +1,6 @@
 #include "Modules/Assets/AssetsModuleView.h"
 
+#include "Core/KitAccessibility.h"
 #include "Core/DropWell.h"
 #include "Core/EdgeFade.h"
 #include "Core/EffectiveScheme.h"
@@ -418,6 +419,8 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
     const GlassScroll glass = makeGlassScroll(content_);
     scroll_ = glass.area;
     grid_ = glass.host;
+    KitAccessibility::setRole(grid_, QAccessible::List);
+    grid_->setAccessibleName(QStringLiteral("Shelf"));
     outline_ = new DropOutline(DropOutline::Fill::faint, content_);
     dropTarget_->setWell(well_);
     dropTarget_->setOutline(outline_);

@@ -6,15 +6,13 @@
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
+#include "Platform/LogCategories.h"
 #include "Services/AudioPreviewService.h"
 #include "Services/SettingsStore.h"
 #include "Utilities/ProcessInstance.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcAudioInspector, "quillbay.audioinfo")
 
 AudioInspector::AudioInspector(const AudioMetadataReading& reader, const TempoDetecting& detector,
                                AudioPreviewService& preview, SettingsStore& settings, Haptics& haptics, Clock& clock,

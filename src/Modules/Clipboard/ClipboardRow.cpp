@@ -92,6 +92,14 @@ void ClipboardRow::setItem(const ClipItem& item)
     update();
 }
 
+void ClipboardRow::setNow(const QDateTime& now)
+{
+    if (now == now_)
+        return;
+    now_ = now;
+    update();
+}
+
 void ClipboardRow::release()
 {
     hide();
@@ -131,7 +139,8 @@ QStringList ClipboardRow::subtitleParts() const
     QStringList parts{*detail_};
     if (item_.appName)
         parts << bullet() << *item_.appName;
-    parts << bullet() << RelativeTime::string(item_.dateTime());
+    parts << bullet() << (now_.isValid() ? RelativeTime::string(item_.dateTime(), now_)
+                                         : RelativeTime::string(item_.dateTime()));
     return parts;
 }
 
@@ -289,6 +298,12 @@ void ClipboardRow::enterEvent(QEnterEvent* event)
         actions_.hover();
 }
 
+void ClipboardRow::use()
+{
+    if (actions_.use)
+        actions_.use();
+}
+
 void ClipboardRow::mousePressEvent(QMouseEvent* event)
 {
     pressed_ = event->button() == Qt::LeftButton;
@@ -298,8 +313,8 @@ void ClipboardRow::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool wasPressed = std::exchange(pressed_, false);
     if (wasPressed && event->button() == Qt::LeftButton
-        && RoundedRect::continuous(rect(), kRadius).contains(event->position()) && actions_.use)
-        actions_.use();
+        && RoundedRect::continuous(rect(), kRadius).contains(event->position()))
+        use();
 }
 
 void ClipboardRow::contextMenuEvent(QContextMenuEvent* event)

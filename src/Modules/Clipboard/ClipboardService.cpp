@@ -2,20 +2,19 @@
 
 #include "Platform/ActiveApplication.h"
 #include "Platform/Background.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Pasteboard.h"
 #include "Platform/XdgPaths.h"
 #include "Services/AppPaths.h"
 #include "Services/SettingsStore.h"
-#include "Platform/SafeFile.h"
+#include "Platform/FileSaver.h"
 #include "Utilities/ProcessInstance.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <atomic>
 #include <condition_variable>
@@ -39,54 +38,11 @@ struct ClipboardService::Load {
 
 // What the save jobs know of the file between two saves.
 struct HistoryFileState {
-    bool keepAsideBeforeSave = false; // the file on disk could not be read
-    bool failing = false;             // a failed save was logged; the next success is too
+    FileSaver saver;
     ClipImageText images;
 };
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHistory, "quillbay.clipboard")
-
-// Runs on the writer's thread: touches nothing but its arguments.
-void writeHistoryFile(const QString& path, const QList<ClipItem>& snapshot, HistoryFileState& state)
-{
-    // The history holds whatever the user copied: a private folder and a file only the user can read.
-    // The folder is the file's own, which for the shared history is the support folder.
-    XdgPaths::ensurePrivateDirectory(QFileInfo(path).absolutePath());
-    if (state.keepAsideBeforeSave) {
-        QString error;
-        if (!SafeFile::keepUnreadableAside(path, &error)) {
-            // Replacing it now would lose it: this save waits for the next one.
-            if (!std::exchange(state.failing, true))
-                qCWarning(lcHistory, "Could not keep the unreadable clipboard history aside (%s); not saving.",
-                          qUtf8Printable(error));
-            return;
-        }
-        state.keepAsideBeforeSave = false;
-        qCWarning(lcHistory, "Kept the unreadable clipboard history as %s.",
-                  qUtf8Printable(SafeFile::unreadableCopyPath(path)));
-    }
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ok = ClipItem::writeHistory(file, snapshot, &state.images);
-        if (ok)
-            ok = file.commit();
-        else
-            file.cancelWriting();
-    }
-    if (!ok) {
-        // Once until a save succeeds: a full disk fails every save after a copy.
-        if (!std::exchange(state.failing, true))
-            qCWarning(lcHistory, "Could not save the clipboard history to %s: %s; the previous file stays.",
-                      qUtf8Printable(path), qUtf8Printable(file.errorString()));
-        return;
-    }
-    if (std::exchange(state.failing, false))
-        qCInfo(lcHistory, "Saved the clipboard history to %s again.", qUtf8Printable(path));
-}
 
 bool sameContent(const ClipItem& a, const ClipItem& b)
 {
@@ -129,7 +85,8 @@ ClipboardService::ClipboardService(SettingsStore& settings, Pasteboard& pasteboa
       clock_(clock),
       writer_(background.writer(historyPath)),
       historyPath_(std::move(historyPath)),
-      file_(std::make_shared<HistoryFileState>()),
+      file_(std::make_shared<HistoryFileState>(
+          HistoryFileState{FileSaver(historyPath_, QStringLiteral("clipboard history"), lcClipboard()), {}})),
       lastChangeCount_(pasteboard.changeCount())
 {
     QFileInfo info(historyPath_);
@@ -186,16 +143,12 @@ void ClipboardService::adopt(Loaded loaded)
     if (loaded.status == SafeFile::Read::Status::missing)
         return;
     if (loaded.items) {
-        qCInfo(lcHistory, "Read %lld clipboard entries.", static_cast<long long>(loaded.items->size()));
+        qCInfo(lcClipboard, "Read %lld clipboard entries.", static_cast<long long>(loaded.items->size()));
         file_->images = std::move(loaded.images);
         setItems(std::move(*loaded.items));
         return;
     }
-    file_->keepAsideBeforeSave = true;
-    qCWarning(lcHistory, "The clipboard history %s is unreadable (%s): starting empty; it is kept as %s by "
-                         "the next save.",
-              qUtf8Printable(historyPath_), qUtf8Printable(loaded.reason),
-              qUtf8Printable(SafeFile::unreadableCopyPath(historyPath_)));
+    file_->saver.markUnreadable(loaded.reason);
 }
 
 void ClipboardService::finishLoad()
@@ -372,8 +325,9 @@ QList<ClipItem> ClipboardService::trimmed(QList<ClipItem> items) const
 void ClipboardService::save()
 {
     // The list shares its entries and their bytes with the snapshot; nothing is copied here.
-    writer_->submit(
-        [snapshot = items_, path = historyPath_, state = file_] { writeHistoryFile(path, snapshot, *state); });
+    writer_->submit([snapshot = items_, file = file_] {
+        file->saver.save([&](QIODevice& out) { return ClipItem::writeHistory(out, snapshot, &file->images); });
+    });
 }
 
 void ClipboardService::clear(bool includingPinned)

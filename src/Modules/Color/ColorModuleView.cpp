@@ -6,6 +6,7 @@
 #include "Core/GlyphButton.h"
 #include "Core/Motion.h"
 #include "Core/Palette.h"
+#include "Core/KitAccessibility.h"
 #include "Core/SoftButton.h"
 #include "Core/GlassScroll.h"
 #include "Modules/Color/ColorService.h"
@@ -102,6 +103,8 @@ ColorModuleView::ColorModuleView(std::function<void()> onBack, ColorService& ser
     for (const QString& label : rowLabels()) {
         auto* row = new SoftButton(SoftButtonStyle{7, QMarginsF(7, 4, 7, 4)}, ButtonLabel(), readout_);
         row->setObjectName(label);
+        row->setAccessibleName(label);
+        row->setAccessibleDescription(QStringLiteral("Copy ") + label);
         auto glyph = std::make_shared<ColorCopyGlyph>();
         glyph->amount.setOnChange([row] { row->update(); });
         glyphs_.push_back(std::move(glyph));
@@ -319,6 +322,7 @@ void ColorModuleView::updateRows()
             glyph->amount.animateTo(1, Motion::quick());
         }
         rows_[i]->setLabel(colorValueLabel(label, valueOf(label), i == 0, glyph));
+        KitAccessibility::setValue(rows_[i], valueOf(label));
     }
 }
 

@@ -2,13 +2,11 @@
 
 #include "Platform/ColorSampler.h"
 #include "Platform/Defaults.h"
+#include "Platform/LogCategories.h"
 #include "Services/PanelControl.h"
 #include "Utilities/ProcessInstance.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcColor, "quillbay.color")
 
 ColorService::ColorService(Defaults& defaults, ColorSampler& sampler, PanelProvider panel, QObject* parent)
     : QObject(parent),

@@ -5,14 +5,12 @@
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
+#include "Platform/LogCategories.h"
 #include "Services/SettingsStore.h"
 #include "Utilities/ProcessInstance.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcImageInspector, "quillbay.imageinfo")
 
 ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& settings, Haptics& haptics, Clock& clock,
                                Background& background, Defaults& defaults, QObject* parent)
@@ -57,8 +55,14 @@ void ImageInspector::reject()
 
 void ImageInspector::show(std::optional<ImageInfo> info, std::optional<QUrl> url, QImage thumbnail)
 {
-    if (info_ == info && url_ == url && thumbnail_.cacheKey() == thumbnail.cacheKey())
+    if (info_ == info && url_ == url) {
+        // The same image, its thumbnail made later: only the picture changes.
+        if (thumbnail_.cacheKey() == thumbnail.cacheKey())
+            return;
+        thumbnail_ = std::move(thumbnail);
+        Q_EMIT thumbnailChanged();
         return;
+    }
     info_ = std::move(info);
     url_ = std::move(url);
     thumbnail_ = std::move(thumbnail);

@@ -1,5 +1,6 @@
 #include "Modules/Projects/ProjectsModuleView.h"
 
+#include "Core/KitAccessibility.h"
 #include "Core/DropWell.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/FilledButton.h"
@@ -410,6 +411,8 @@ ProjectsModuleView::ProjectsModuleView(std::function<void()> onBack, const Servi
     const GlassScroll glass = makeGlassScroll(content_);
     scroll_ = glass.area;
     list_ = glass.host;
+    KitAccessibility::setRole(list_, QAccessible::List);
+    list_->setAccessibleName(QStringLiteral("Projects"));
     outline_ = new DropOutline(DropOutline::Fill::none, content_);
     dropTarget_->setWell(well_);
     dropTarget_->setOutline(outline_);

@@ -3,6 +3,7 @@
 #include "Platform/Background.h"
 #include "Platform/Feedback.h"
 #include "Platform/FileDialogs.h"
+#include "Platform/LogCategories.h"
 #include "Platform/Workspace.h"
 #include "Services/AppPaths.h"
 #include "Services/ForegroundSession.h"
@@ -13,23 +14,20 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcProjects, "quillbay.projects")
-
 ProjectsService::ProjectsService(const Environment& environment, QString storePath, QObject* parent)
     : QObject(parent), env_(environment), storePath_(std::move(storePath)), writer_(env_.background.writer(storePath_)),
-      fileState_(std::make_shared<ListFile::State>())
+      file_(ListFile::saver(storePath_, QStringLiteral("projects list")))
 {
-    if (const auto bytes = ListFile::read(storePath_, *fileState_)) {
+    if (const auto bytes = file_->read(ListFile::kMaxBytes)) {
         if (auto loaded = Project::decodeList(*bytes))
             projects_ = std::move(*loaded);
         else
-            ListFile::markUnreadable(storePath_, *fileState_);
+            file_->markUnreadable(QStringLiteral("not a list this program wrote"));
     }
 }
 
@@ -180,9 +178,9 @@ void ProjectsService::promptToAdd()
 
 void ProjectsService::save()
 {
-    writer_->submit([snapshot = projects_, path = storePath_, state = fileState_] {
+    writer_->submit([snapshot = projects_, file = file_] {
         if (const auto bytes = Project::encodeList(snapshot))
-            ListFile::write(path, *bytes, *state);
+            file->save(*bytes);
     });
 }
 

@@ -70,6 +70,6 @@ private:
     Environment env_;
     QString storePath_;
     std::shared_ptr<SerialWriter> writer_;
-    std::shared_ptr<ListFile::State> fileState_;
+    std::shared_ptr<FileSaver> file_;
     QList<Project> projects_;
 };

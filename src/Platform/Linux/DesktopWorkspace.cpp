@@ -1,5 +1,6 @@
 #include "Platform/Linux/DesktopWorkspace.h"
 
+#include "Platform/LogCategories.h"
 #include "Platform/Symbols.h"
 
 #include <QDBusConnection>
@@ -9,10 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QMimeDatabase>
-
-Q_LOGGING_CATEGORY(lcWorkspace, "quillbay.workspace")
 
 DesktopWorkspace::DesktopWorkspace(Opener opener, std::optional<QDBusConnection> bus)
     : opener_(std::move(opener)), bus_(std::move(bus))

@@ -1,13 +1,10 @@
 #include "Platform/Linux/JsonFileDefaults.h"
 
 #include "Platform/JsonReader.h"
-#include "Platform/SafeFile.h"
+#include "Platform/LogCategories.h"
 #include "Platform/XdgPaths.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
 
@@ -17,8 +14,6 @@
 using nlohmann::json;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "quillbay.settings")
 
 json toJson(const QVariant& v)
 {
@@ -78,7 +73,8 @@ QVariant restoreBytes(QVariant v)
 
 } // namespace
 
-JsonFileDefaults::JsonFileDefaults(QString path) : path_(std::move(path))
+JsonFileDefaults::JsonFileDefaults(QString path)
+    : path_(std::move(path)), file_(path_, QStringLiteral("preferences file"), lcSettings())
 {
     load();
 }
@@ -144,53 +140,17 @@ JsonFileDefaults::Decoded JsonFileDefaults::decodeText(const QByteArray& text)
 
 void JsonFileDefaults::load()
 {
-    const SafeFile::Read read = SafeFile::readRegularFile(path_, kMaxFileSize);
-    if (read.status == SafeFile::Read::Status::missing)
+    const std::optional<QByteArray> bytes = file_.read(kMaxFileSize);
+    if (!bytes)
         return;
-    if (!read.ok()) {
-        keepAsideBeforeSave_ = true;
-        qCWarning(lcSettings, "The preferences file %s is unreadable (%s): using the defaults; it is kept as %s "
-                              "when a preference changes.",
-                  qUtf8Printable(path_), qUtf8Printable(read.reason),
-                  qUtf8Printable(SafeFile::unreadableCopyPath(path_)));
-        return;
-    }
-    Decoded decoded = decodeText(read.bytes);
+    Decoded decoded = decodeText(*bytes);
     values_ = std::move(decoded.values);
-    if (!decoded.whole) {
-        keepAsideBeforeSave_ = true;
-        qCWarning(lcSettings, "The preferences file %s could not be read %s: it is kept as %s when a preference "
-                              "changes.",
-                  qUtf8Printable(path_), values_.isEmpty() ? "at all" : "whole",
-                  qUtf8Printable(SafeFile::unreadableCopyPath(path_)));
-    }
+    if (!decoded.whole)
+        file_.markUnreadable(values_.isEmpty() ? QStringLiteral("not a preferences file")
+                                               : QStringLiteral("some values could not be read"));
 }
 
 void JsonFileDefaults::save()
 {
-    const QString dir = QFileInfo(path_).absolutePath();
-    XdgPaths::ensurePrivateDirectory(dir);
-    if (keepAsideBeforeSave_) {
-        QString error;
-        if (SafeFile::keepUnreadableAside(path_, &error)) {
-            keepAsideBeforeSave_ = false;
-            qCInfo(lcSettings, "Kept the unreadable preferences file as %s.",
-                   qUtf8Printable(SafeFile::unreadableCopyPath(path_)));
-        } else {
-            // Not replaced either: a save over it would lose what could not be read.
-            if (!std::exchange(saveFailing_, true))
-                qCWarning(lcSettings, "Could not keep the unreadable preferences file aside (%s); not saving.",
-                          qUtf8Printable(error));
-            return;
-        }
-    }
-    QString error;
-    if (!SafeFile::writeAtomically(path_, encode(values_), &error)) {
-        if (!std::exchange(saveFailing_, true))
-            qCWarning(lcSettings, "Could not save the preferences to %s: %s", qUtf8Printable(path_),
-                      qUtf8Printable(error));
-        return;
-    }
-    if (std::exchange(saveFailing_, false))
-        qCInfo(lcSettings, "Saved the preferences to %s again.", qUtf8Printable(path_));
+    file_.save(encode(values_));
 }

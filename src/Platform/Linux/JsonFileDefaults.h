@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Defaults.h"
+#include "Platform/FileSaver.h"
 
 #include <QMap>
 
@@ -37,7 +38,6 @@ private:
     void save();
 
     QString path_;
+    FileSaver file_;
     QMap<QString, QVariant> values_;
-    bool keepAsideBeforeSave_ = false; // the file on disk was not read whole
-    bool saveFailing_ = false;         // logged once until a save succeeds
 };

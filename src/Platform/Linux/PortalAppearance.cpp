@@ -1,15 +1,14 @@
 #include "Platform/Linux/PortalAppearance.h"
 
+#include "Platform/LogCategories.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusError>
 #include <QEvent>
-#include <QLoggingCategory>
 #include <QGuiApplication>
 #include <QPalette>
-
-Q_LOGGING_CATEGORY(lcAppearance, "quillbay.appearance")
 
 namespace {
 

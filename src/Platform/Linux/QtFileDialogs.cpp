@@ -1,5 +1,7 @@
 #include "Platform/Linux/QtFileDialogs.h"
 
+#include "Platform/PanelWindow.h"
+
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QMimeDatabase>
@@ -14,8 +16,10 @@ QStringList QtFileDialogs::nameFilters(const QStringList& types)
     for (const QMimeType& mime : db.allMimeTypes()) {
         for (const QString& type : types) {
             const bool broad = !type.contains(u'/');
+            // One list: begin and end must come from the same object.
+            const QStringList parents = broad ? mime.parentMimeTypes() : QStringList{};
             const bool match = broad ? (mime.name().startsWith(type + u'/') ||
-                                        std::any_of(mime.parentMimeTypes().cbegin(), mime.parentMimeTypes().cend(),
+                                        std::any_of(parents.cbegin(), parents.cend(),
                                                     [&](const QString& p) { return p.startsWith(type + u'/'); }))
                                      : mime.inherits(type);
             if (match) {
@@ -51,6 +55,7 @@ void QtFileDialogs::chooseFile(const QString& message, const QStringList& types,
             c(path);
     });
     dialog->open();
+    PanelWindow::shared().keepBeneath(dialog->windowHandle());
 }
 
 void QtFileDialogs::chooseFolders(const QString& message, const QString& prompt,
@@ -74,4 +79,5 @@ void QtFileDialogs::chooseFolders(const QString& message, const QString& prompt,
             c(paths);
     });
     dialog->open();
+    PanelWindow::shared().keepBeneath(dialog->windowHandle());
 }

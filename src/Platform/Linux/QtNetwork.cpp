@@ -46,7 +46,18 @@ Network::Response responseOf(QNetworkReply& reply, bool requestSent)
 
 QtNetwork::QtNetwork(Clock& clock, double deadlineSeconds) : clock_(clock), deadlineSeconds_(deadlineSeconds)
 {
-    manager_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+QtNetwork::~QtNetwork() = default;
+
+QNetworkAccessManager& QtNetwork::manager()
+{
+    // Made with the first request: a program that never checks for updates never has one.
+    if (!manager_) {
+        manager_ = std::make_unique<QNetworkAccessManager>();
+        manager_->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *manager_;
 }
 
 QString QtNetwork::deadlineMessage()
@@ -60,7 +71,7 @@ void QtNetwork::get(const Request& request, Completion done)
         auto refuse = [done = std::move(done)] {
             done(Response::failure(QStringLiteral("Only HTTPS addresses can be fetched.")));
         };
-        QMetaObject::invokeMethod(&manager_, std::move(refuse), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&context_, std::move(refuse), Qt::QueuedConnection);
         return;
     }
 
@@ -84,7 +95,7 @@ void QtNetwork::get(const Request& request, Completion done)
         bool tooLarge = false;
     };
     auto transfer = std::make_shared<Transfer>();
-    QNetworkReply* reply = manager_.get(req);
+    QNetworkReply* reply = manager().get(req);
     QPointer<QNetworkReply> guard(reply);
     transfer->deadline = clock_.after(deadlineSeconds_, [guard, transfer] {
         transfer->timedOut = true;

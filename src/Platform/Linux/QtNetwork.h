@@ -2,7 +2,11 @@
 
 #include "Platform/Network.h"
 
-#include <QNetworkAccessManager>
+#include <QObject>
+
+#include <memory>
+
+class QNetworkAccessManager;
 
 class Clock;
 
@@ -14,14 +18,21 @@ public:
     static constexpr double kDefaultDeadlineSeconds = 8.0;
 
     explicit QtNetwork(Clock& clock, double deadlineSeconds = kDefaultDeadlineSeconds);
+    ~QtNetwork() override;
 
     void get(const Request& request, Completion done) override;
 
     // The text of a request that ran out of time.
     static QString deadlineMessage();
 
+    // Whether a request was ever made, and so the network machinery set up.
+    bool hasManager() const { return manager_ != nullptr; }
+
 private:
+    QNetworkAccessManager& manager();
+
     Clock& clock_;
     double deadlineSeconds_;
-    QNetworkAccessManager manager_;
+    QObject context_; // for answers posted to the event loop
+    std::unique_ptr<QNetworkAccessManager> manager_;
 };

@@ -1,12 +1,12 @@
 #include "Platform/X11/X11ColorSampler.h"
 
+#include "Platform/LogCategories.h"
 #include "Platform/X11/SamplerLoupe.h"
 #include "Platform/X11/X11Connection.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLoggingCategory>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -15,8 +15,6 @@
 
 #include <cmath>
 #include <cstdlib>
-
-Q_LOGGING_CATEGORY(lcSampler, "quillbay.sampler")
 
 // MARK: overlay
 

@@ -118,6 +118,19 @@ void X11Connection::addRootEventMask(uint32_t mask)
     xcb_flush(connection_);
 }
 
+void X11Connection::addRawInputMask(uint32_t mask)
+{
+    if (!connection_ || !xinputOpcode_ || (rawInputMask_ & mask) == mask)
+        return;
+    rawInputMask_ |= mask;
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, rawInputMask_};
+    xcb_input_xi_select_events(connection_, root(), 1, &selection.head);
+    xcb_flush(connection_);
+}
+
 bool X11Connection::hasWindowManager()
 {
     if (!connection_)

@@ -49,6 +49,8 @@ public:
     // Adds events to what this connection selects on the root window. One client has one mask per
     // window, so every backend goes through here instead of replacing the mask.
     void addRootEventMask(uint32_t mask);
+    // The same for the XInput 2 raw events selected on the root for every master device.
+    void addRawInputMask(uint32_t mask);
 
     // Whether a window manager runs (someone owns WM_S<n>).
     bool hasWindowManager();
@@ -85,6 +87,7 @@ private:
     uint8_t xkbFirstEvent_ = 0;
     bool hasShape_ = false;
     uint32_t rootEventMask_ = 0;
+    uint32_t rawInputMask_ = 0;
     int nextFilterId_ = 1;
     std::map<int, EventFilter> filters_;
     xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;

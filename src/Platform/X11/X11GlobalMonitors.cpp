@@ -25,13 +25,7 @@ X11GlobalMonitors::X11GlobalMonitors(X11Connection* connection, QObject* parent)
     QCoreApplication::instance()->installEventFilter(this);
     if (!connection_ || !connection_->hasXInput2())
         return;
-    struct {
-        xcb_input_event_mask_t head;
-        uint32_t mask;
-    } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-                XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION};
-    xcb_input_xi_select_events(connection_->connection(), connection_->root(), 1, &selection.head);
-    connection_->flush();
+    connection_->addRawInputMask(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_MOTION);
     filterId_ = connection_->addEventFilter([this](xcb_generic_event_t* e) { handle(e); });
 }
 

@@ -1,11 +1,12 @@
 #include "Platform/X11/X11HotKeys.h"
 
+#include "Platform/LogCategories.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/XcbXkb.h"
 
-#include <QLoggingCategory>
 #include <QStringList>
 
+#include <xcb/xinput.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -13,8 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcHotKeys, "quillbay.hotkeys")
 
 struct KeyPosition {
     quint32 keyCode;
@@ -115,6 +114,10 @@ X11HotKeys::X11HotKeys(X11Connection* connection, QObject* parent) : HotKeys(par
     details.stateDetails = groupParts;
     xcb_xkb_select_events_aux(c, static_cast<xcb_xkb_device_spec_t>(deviceId_), events, 0, 0, mapParts, mapParts,
                               &details);
+
+    // A keyboard grab taken while a combination is held (the colour sampler's) gets the key's core
+    // release; the raw release reaches us whoever holds the keyboard, so the next press is a press.
+    connection->addRawInputMask(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE);
 
     loadKeymap();
     filterId_ = connection->addEventFilter([this](xcb_generic_event_t* e) { handleEvent(e); });
@@ -258,12 +261,13 @@ std::vector<uint16_t> X11HotKeys::variants(uint16_t modifiers, uint16_t numLock)
 QString X11HotKeys::describe(xcb_keycode_t keycode, uint16_t modifiers) const
 {
     QStringList parts;
-    if (modifiers & XCB_MOD_MASK_CONTROL)
-        parts << QStringLiteral("Control");
-    if (modifiers & XCB_MOD_MASK_1)
-        parts << QStringLiteral("Alt");
+    // The order and names the settings window shows (KeyCombo::display).
     if (modifiers & XCB_MOD_MASK_4)
         parts << QStringLiteral("Super");
+    if (modifiers & XCB_MOD_MASK_CONTROL)
+        parts << QStringLiteral("Ctrl");
+    if (modifiers & XCB_MOD_MASK_1)
+        parts << QStringLiteral("Alt");
     if (modifiers & XCB_MOD_MASK_SHIFT)
         parts << QStringLiteral("Shift");
     if (modifiers & kLockMask)
@@ -395,6 +399,10 @@ void X11HotKeys::handleEvent(xcb_generic_event_t* event)
         }
     } else if (type == XCB_KEY_RELEASE) {
         down_.remove(reinterpret_cast<const xcb_key_release_event_t*>(event)->detail);
+    } else if (type == XCB_GE_GENERIC && connection_->hasXInput2()) {
+        const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+        if (ge->extension == connection_->xinputOpcode() && ge->event_type == XCB_INPUT_RAW_KEY_RELEASE)
+            down_.remove(xcb_keycode_t(reinterpret_cast<const xcb_input_raw_key_release_event_t*>(event)->detail));
     } else if (type == XCB_MAPPING_NOTIFY) {
         scheduleReload();
     } else if (type == connection_->xkbFirstEvent()) {

@@ -1,12 +1,12 @@
 #include "Platform/X11/X11Pasteboard.h"
 
 #include "Platform/Background.h"
+#include "Platform/LogCategories.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QMutex>
 #include <QPointer>
 
@@ -23,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcClipboardRead, "quillbay.clipboard")
 
 using SteadyClock = std::chrono::steady_clock;
 
@@ -157,16 +155,16 @@ public:
         case Failure::none:
             break;
         case Failure::timeout:
-            qCWarning(lcClipboardRead, "The clipboard's owner did not answer within %lld ms (reading %s): "
-                                       "that copy is not captured.",
+            qCWarning(lcClipboard, "The clipboard's owner did not answer within %lld ms (reading %s): "
+                                   "that copy is not captured.",
                       static_cast<long long>(s_.budget().count()), qPrintable(failedStep_));
             break;
         case Failure::changed:
-            qCInfo(lcClipboardRead, "The clipboard changed hands while %s was read: that copy is not captured.",
+            qCInfo(lcClipboard, "The clipboard changed hands while %s was read: that copy is not captured.",
                    qPrintable(failedStep_));
             break;
         case Failure::connection:
-            qCWarning(lcClipboardRead, "The connection to the X server broke while reading %s from the clipboard.",
+            qCWarning(lcClipboard, "The connection to the X server broke while reading %s from the clipboard.",
                       qPrintable(failedStep_));
             break;
         }
@@ -260,7 +258,7 @@ private:
             return std::nullopt;
         Transfer t = transfer(target, name, maxBytes);
         if (t.outcome == Outcome::tooLarge)
-            qCInfo(lcClipboardRead, "Passed over the clipboard's %s data: more than %lld bytes.", name,
+            qCInfo(lcClipboard, "Passed over the clipboard's %s data: more than %lld bytes.", name,
                    static_cast<long long>(maxBytes));
         if (t.outcome != Outcome::ok)
             return std::nullopt;
@@ -419,7 +417,7 @@ bool X11Pasteboard::Session::connect()
         if (c)
             xcb_disconnect(c);
         if (!warnedUnavailable_)
-            qCWarning(lcClipboardRead) << "Cannot open a connection to the X server: the clipboard is not read.";
+            qCWarning(lcClipboard) << "Cannot open a connection to the X server: the clipboard is not read.";
         warnedUnavailable_ = true;
         return false;
     }
