@@ -20,15 +20,10 @@ cleanup() { kill ${pid:+"$pid"} ${helper:+"$helper"} ${owner:+"$owner"} ${cm:+"$
 trap cleanup EXIT
 start_compositor
 
-# The shared objects a process maps that belong to the media layer. lcms2 also comes with Qt's MNG
-# image plugin, which decoding an icon opens: only without that plugin is it the media layer's.
+# The shared objects a process maps that belong to the media layer.
 media_mapped() {
-  local maps; maps=$(awk '{print $6}' /proc/$1/maps | sort -u)
-  local pattern='/(libav(codec|format|util)|libsw(resample|scale)|libvips|libfftw3|liblcms2|libtag|libQt6Multimedia|quillbay-media)[^/]*$'
-  if grep -q '/libqmng\.so' <<<"$maps" && ! grep -qE '/(libvips|quillbay-media)' <<<"$maps"; then
-    pattern=${pattern/|liblcms2/}
-  fi
-  grep -E "$pattern" <<<"$maps" || true
+  awk '{print $6}' /proc/$1/maps | sort -u |
+    grep -E '/(libav(codec|format|util)|libsw(resample|scale)|libvips|libfftw3|liblcms2|libtag|libQt6Multimedia|quillbay-media)[^/]*$' || true
 }
 idle() { # the main thread waits in poll five times in a row
   local n
