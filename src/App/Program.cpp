@@ -8,6 +8,7 @@
 #include "App/WindowIcon.h"
 #include "Core/Brand.h"
 #include "Core/KitAccessibility.h"
+#include "Core/SchemePalette.h"
 #include "Modules/ModuleAccessibility.h"
 #include "Notch/NotchController.h"
 #include "Settings/SettingsAccessibility.h"
@@ -34,6 +35,8 @@ int runProgram(int argc, char** argv)
     KitAccessibility::install();
     ModuleAccessibility::install();
     SettingsAccessibility::install();
+    // Every menu draws in the program's scheme, like the settings window's controls.
+    SchemePalette::installForMenus();
 
     // Two instances would write the same files: a second start opens the running one's panel, as a
     // click on the notch would, and leaves.
