@@ -7,6 +7,7 @@
 #include "App/TerminationSignals.h"
 #include "App/WindowIcon.h"
 #include "Core/Brand.h"
+#include "Core/FocusRing.h"
 #include "Core/KitAccessibility.h"
 #include "Core/SchemePalette.h"
 #include "Modules/ModuleAccessibility.h"
@@ -37,6 +38,7 @@ int runProgram(int argc, char** argv)
     SettingsAccessibility::install();
     // Every menu draws in the program's scheme, like the settings window's controls.
     SchemePalette::installForMenus();
+    FocusRing::useStandardStyle();
 
     // Two instances would write the same files: a second start opens the running one's panel, as a
     // click on the notch would, and leaves.
