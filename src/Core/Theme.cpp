@@ -40,12 +40,21 @@ void applySize(QFont& font, double px)
         font.setPointSizeF(px * 72.0 / logicalDpi());
 }
 
+// Much of what the kit draws comes from the user (file names, clipboard text, tags), and is shown as it
+// is: Inter's contextual alternates would draw "640x480" as "640×480" and join "->" into an arrow. Without
+// shaping, Latin text gets the glyph of each character; scripts that need shaping keep it.
+void verbatim(QFont& font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+}
+
 } // namespace
 
 QFont system(double pixelSize, QFont::Weight weight)
 {
     QFont f(QStringLiteral("Inter"));
-    f.setStyleHint(QFont::SansSerif);
+    f.setStyleHint(QFont::SansSerif); // sets the strategy too: the hint goes first
+    verbatim(f);
     f.setWeight(weight);
     applySize(f, pixelSize);
     return f;
@@ -55,6 +64,7 @@ QFont monospaced(double pixelSize, QFont::Weight weight)
 {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::Monospace);
+    verbatim(f);
     f.setWeight(weight);
     applySize(f, pixelSize);
     return f;

@@ -10,7 +10,8 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
     virtual qint64 size() const = 0;
-    // Copies up to `length` bytes at `offset`; the count copied, 0 at or past the end.
+    // Copies up to `length` bytes at `offset`; the count copied, 0 at or past the end, -1 when the
+    // read itself failed (a failing disk) before anything was copied.
     virtual qint64 read(qint64 offset, char* out, qint64 length) const = 0;
 };
 

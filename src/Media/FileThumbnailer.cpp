@@ -4,10 +4,10 @@
 #include "Media/ImageReader.h"
 #include "Media/MediaOpener.h"
 #include "Platform/LogCategories.h"
+#include "Platform/PrivateFiles.h"
 #include "Platform/TypeConformance.h"
 #include "Platform/XdgPaths.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +24,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -107,7 +108,7 @@ FileThumbnailer::FileThumbnailer(const ImageReader& images, QString renderer)
 
 QString FileThumbnailer::defaultRenderer()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/quillbay-thumbnail");
+    return PrivateFiles::path(QStringLiteral("quillbay-thumbnail"));
 }
 
 QImage FileThumbnailer::thumbnail(const QString& path, int maxPixel) const
@@ -130,6 +131,26 @@ QImage FileThumbnailer::thumbnail(const QString& path, int maxPixel) const
     return {};
 }
 
+namespace {
+
+bool sameModification(const QString& recorded, qint64 seconds)
+{
+    // Some thumbnailers write the time with its fraction ("1799000294.891082"); the whole seconds decide.
+    const qsizetype point = recorded.indexOf(u'.');
+    const QStringView whole = QStringView(recorded).left(point < 0 ? recorded.size() : point);
+    const QStringView fraction = point < 0 ? QStringView() : QStringView(recorded).mid(point + 1);
+    const auto digits = [](QStringView text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (whole.isEmpty() || !digits(whole) || !digits(fraction))
+        return false;
+    bool ok = false;
+    const qint64 value = whole.toLongLong(&ok);
+    return ok && value == seconds;
+}
+
+} // namespace
+
 QByteArray FileThumbnailer::cacheUri(const QString& path)
 {
     return QUrl::fromLocalFile(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toEncoded();
@@ -147,7 +168,7 @@ QStringList FileThumbnailer::cacheFiles(const QString& path, const QString& cach
 QImage FileThumbnailer::fromCache(const QString& path, const QString& cacheHome)
 {
     const QFileInfo source(path);
-    const QString mtime = QString::number(source.lastModified().toSecsSinceEpoch());
+    const qint64 mtime = source.lastModified().toSecsSinceEpoch();
     const QString uri = QString::fromUtf8(cacheUri(path));
     for (const QString& file : cacheFiles(path, cacheHome)) {
         const QFileInfo entry(file);
@@ -159,7 +180,7 @@ QImage FileThumbnailer::fromCache(const QString& path, const QString& cacheHome)
         const QImage image = QImage::fromData(f.read(kMaxImageBytes), "PNG");
         // A stale entry (the file changed since) or one for another file is not ours to show.
         if (image.isNull() || image.text(QStringLiteral("Thumb::URI")) != uri ||
-            image.text(QStringLiteral("Thumb::MTime")) != mtime)
+            !sameModification(image.text(QStringLiteral("Thumb::MTime")), mtime))
             continue;
         return image;
     }

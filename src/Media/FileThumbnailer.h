@@ -17,7 +17,8 @@ public:
     // The most a cache entry, a cover picture or the render process's answer may weigh.
     static constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
 
-    // `renderer`: absolute path of the thumbnail program (quillbay-thumbnail).
+    // `renderer`: absolute path of the thumbnail program (quillbay-thumbnail); defaultRenderer() finds the
+    // one installed with the program.
     FileThumbnailer(const ImageReader& images, QString renderer);
 
     static QString defaultRenderer();

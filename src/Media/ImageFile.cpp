@@ -44,6 +44,8 @@ qint64 ImageFile::read(qint64 offset, char* out, qint64 length) const
         const ssize_t n = ::pread(fd_, out + done, static_cast<size_t>(length - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && done == 0)
+            return -1;
         if (n <= 0)
             break;
         done += n;

@@ -5,12 +5,15 @@
 #include "Media/ImageFormats.h"
 #include "Media/ResolutionReader.h"
 #include "Media/VipsRuntime.h"
+#include "Media/WideTiff.h"
 #include "Platform/TypeConformance.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include <vips/vips.h>
 
@@ -57,28 +60,132 @@ constexpr qint64 kSmallestImage = 16;
 // declaring a 2 GB text chunk costs 2 GB. The chunks before the pixels must fit in the file and stay
 // under the cap libvips means to set (real files carry up to ~20 MB of metadata).
 constexpr qint64 kMaxPngChunk = 50 * 1024 * 1024;
+// Real files have a handful of chunks before the first IDAT, and their pixels in chunks of 8 KB or more.
+constexpr int kMaxPngChunksBeforePixels = 4096;
+constexpr int kMaxPngChunks = 1 << 20;
 
-bool pngChunksFit(const ImageFile& file)
+// What libvips is shown of a file: pieces of it, in order.
+struct Piece {
+    qint64 at;      // where it starts in what libvips sees
+    qint64 offset;  // and in the file
+    qint64 length;
+};
+
+// A PNG's chunks without its text (tEXt, zTXt, iTXt): libpng inflates a compressed text chunk whole,
+// and one megabyte of it can hold a gigabyte, all of it read before the pixels; nothing we show comes
+// from text. Chunks are walked through the end when `pixels` is set (a thumbnail, whose decode reads
+// the text after the image too), else up to the first IDAT. None when a chunk before the pixels is
+// larger than the file or the cap; a file that is no PNG is one piece.
+std::optional<std::vector<Piece>> pngWithoutText(const ImageFile& file, bool pixels)
 {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
     char head[8];
     if (file.read(0, head, 8) != 8 || std::memcmp(head, kSignature, 8) != 0)
-        return true; // not a PNG
+        return std::vector<Piece>{{0, 0, file.size()}};
+    std::vector<Piece> pieces;
+    qint64 kept = 0;  // the length shown so far
+    qint64 from = 0;  // where the piece being gathered starts in the file
+    const auto cut = [&](qint64 end) {
+        if (end > from)
+            pieces.push_back({kept, from, end - from});
+        kept += std::max<qint64>(0, end - from);
+    };
     qint64 offset = 8;
-    // Real files have a handful of chunks before the first IDAT.
-    for (int step = 0; step < 4096; ++step) {
+    bool seenPixels = false;
+    for (int step = 0; step < kMaxPngChunks; ++step) {
         unsigned char header[8];
         if (file.read(offset, reinterpret_cast<char*>(header), 8) != 8)
-            return true; // cut short: libpng reports it
+            break; // cut short: libpng reports it
         const qint64 length = qint64(header[0]) << 24 | header[1] << 16 | header[2] << 8 | header[3];
         const QByteArrayView type(reinterpret_cast<const char*>(header + 4), 4);
-        if (type == "IDAT" || type == "IEND")
-            return true; // image data is read in pieces, whatever its length
-        if (length > kMaxPngChunk || length > file.size() - offset - 12)
-            return false;
+        const qint64 left = file.size() - offset - 12;
+        if (type == "IDAT")
+            seenPixels = true;
+        if (!seenPixels && (length > kMaxPngChunk || length > left || step >= kMaxPngChunksBeforePixels))
+            return std::nullopt;
+        if (type == "IEND" || length > left || (seenPixels && !pixels))
+            break;
+        if (type == "tEXt" || type == "zTXt" || type == "iTXt") {
+            cut(offset);
+            from = offset + 12 + length;
+        }
         offset += 12 + length; // length, type, data, CRC
     }
-    return false;
+    cut(file.size());
+    return pieces;
+}
+
+// libvips reads a file through this source, never by mapping it: a mapped page the disk fails to
+// deliver is a SIGBUS that ends the program, a failed pread an error the loader reports. The length
+// and the position are ours, from the descriptor checked at open, so a mount that stops answering
+// cannot leave libvips without a length either (which it asserts on, aborting).
+struct SourceCursor {
+    const ImageFile* file;
+    std::vector<Piece> pieces;
+    qint64 length = 0;
+    qint64 position = 0;
+};
+
+gint64 readCursor(VipsSourceCustom*, void* buffer, gint64 length, gpointer data)
+{
+    auto* cursor = static_cast<SourceCursor*>(data);
+    if (length <= 0 || cursor->position >= cursor->length)
+        return 0;
+    // The piece holding the position: the last that starts at or before it.
+    const auto next = std::upper_bound(cursor->pieces.begin(), cursor->pieces.end(), cursor->position,
+                                       [](qint64 at, const Piece& p) { return at < p.at; });
+    const Piece& piece = *(next - 1);
+    const qint64 into = cursor->position - piece.at;
+    const qint64 n = cursor->file->read(piece.offset + into, static_cast<char*>(buffer),
+                                        std::min<qint64>(length, piece.length - into));
+    if (n > 0)
+        cursor->position += n;
+    return n;
+}
+
+gint64 seekCursor(VipsSourceCustom*, gint64 offset, int whence, gpointer data)
+{
+    auto* cursor = static_cast<SourceCursor*>(data);
+    const qint64 base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? cursor->position : cursor->length;
+    if ((whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) || base + offset < 0 ||
+        base + offset > cursor->length)
+        return -1;
+    cursor->position = base + offset;
+    return cursor->position;
+}
+
+// A new source showing `pieces` of `file`, which must outlive it (and every image made from it).
+SourcePtr sourceOf(const ImageFile& file, std::vector<Piece> pieces)
+{
+    if (pieces.empty())
+        return nullptr;
+    VipsSourceCustom* custom = vips_source_custom_new();
+    if (!custom)
+        return nullptr;
+    const qint64 length = pieces.back().at + pieces.back().length;
+    auto* cursor = new SourceCursor{&file, std::move(pieces), length};
+    g_object_set_data_full(G_OBJECT(custom), "quillbay-cursor", cursor,
+                           [](gpointer c) { delete static_cast<SourceCursor*>(c); });
+    g_signal_connect(custom, "read", G_CALLBACK(readCursor), cursor);
+    g_signal_connect(custom, "seek", G_CALLBACK(seekCursor), cursor);
+    return SourcePtr(VIPS_SOURCE(custom));
+}
+
+// A PNG's own bits per sample (1, 2, 4, 8 or 16) from its IHDR chunk: libpng hands low depths over
+// widened to 8 bits. A palette's colours are 8-bit samples whatever the size of the index.
+std::optional<int> pngBitDepth(const ImageFile& file)
+{
+    unsigned char ihdr[18];
+    if (file.read(8, reinterpret_cast<char*>(ihdr), 18) != 18
+        || QByteArrayView(reinterpret_cast<const char*>(ihdr + 4), 4) != QByteArrayView("IHDR"))
+        return std::nullopt;
+    constexpr int kPalette = 3;
+    if (ihdr[17] == kPalette)
+        return 8;
+    const int depth = ihdr[16];
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
+        return std::nullopt;
+    return depth;
 }
 
 struct Header {
@@ -90,9 +197,12 @@ struct Header {
 std::optional<Header> openHeader(const ImageFile& file)
 {
     // No image we accept is this small, and libvips cannot map an empty file.
-    if (file.size() < kSmallestImage || !pngChunksFit(file) || !VipsRuntime::ensure())
+    if (file.size() < kSmallestImage || !VipsRuntime::ensure())
         return std::nullopt;
-    const SourcePtr source(vips_source_new_from_descriptor(file.descriptor()));
+    std::optional<std::vector<Piece>> pieces = pngWithoutText(file, false);
+    if (!pieces)
+        return std::nullopt;
+    const SourcePtr source = sourceOf(file, std::move(*pieces));
     if (!source)
         return failed<std::optional<Header>>();
     ImagePtr image(vips_image_new_from_source(source.get(), "", nullptr));
@@ -167,6 +277,28 @@ QImage toQImage(VipsImage* image)
 
 } // namespace
 
+namespace {
+
+std::optional<ImageInfo> readWide(const ImageFile& file, const QString& path)
+{
+    const auto wide = WideTiff::header(file);
+    if (!wide)
+        return std::nullopt;
+    ImageInfo info;
+    info.name = QFileInfo(path).fileName();
+    info.pixelWidth = wide->width;
+    info.pixelHeight = wide->height;
+    info.format = QStringLiteral("TIFF");
+    info.byteSize = file.size();
+    info.colorSpace = wide->colorSpace;
+    info.bitDepth = 64;
+    info.dpi = ResolutionReader::rounded(ResolutionReader::dpi(file));
+    info.hasAlpha = wide->alpha;
+    return info;
+}
+
+} // namespace
+
 bool ImageMetadataService::supports(const QString& path) const
 {
     return TypeConformance::conforms(path, TypeConformance::Kind::Image, true);
@@ -179,7 +311,7 @@ std::optional<ImageInfo> ImageMetadataService::read(const QString& path) const
         return std::nullopt;
     const auto header = openHeader(file);
     if (!header)
-        return std::nullopt;
+        return readWide(file, path);
     VipsImage* image = header->image.get();
 
     ImageInfo info;
@@ -193,7 +325,10 @@ std::optional<ImageInfo> ImageMetadataService::read(const QString& path) const
     info.colorSpace = IccProfile::description(blobField(image, VIPS_META_ICC_NAME));
     if (!info.colorSpace)
         info.colorSpace = ImageFormats::colorModel(vips_image_guess_interpretation(image));
-    info.bitDepth = ImageFormats::bitsPerSample(vips_image_get_format(image));
+    if (info.format == QLatin1String("PNG"))
+        info.bitDepth = pngBitDepth(file);
+    if (!info.bitDepth)
+        info.bitDepth = ImageFormats::bitsPerSample(vips_image_get_format(image));
     info.dpi = resolution(file, *header);
     info.hasAlpha = vips_image_hasalpha(image);
     return info;
@@ -206,23 +341,35 @@ QImage ImageMetadataService::thumbnail(const QString& path, int maxPixel) const
     const ImageFile file(path);
     if (!file.isOpen())
         return {};
+    int box = maxPixel;
     {
         const auto header = openHeader(file);
-        if (!header)
-            return {};
+        if (!header) {
+            const auto wide = WideTiff::header(file);
+            if (!wide || wide->height > kMaxThumbnailRows)
+                return {};
+            return WideTiff::thumbnail(file, maxPixel, kMaxThumbnailPixels);
+        }
+        const int columns = vips_image_get_width(header->image.get());
         const qint64 rows = vips_image_get_height(header->image.get());
-        const qint64 pixels = qint64(vips_image_get_width(header->image.get())) * rows;
+        const qint64 pixels = qint64(columns) * rows;
         if (pixels < 1 || pixels > kMaxThumbnailPixels || rows > kMaxThumbnailRows)
             return {};
+        // Never enlarged: the box is at most the longer side. This is not left to libvips' "down only"
+        // rule, which measures a JPEG 2000 file by the small resolution level it decodes from and so
+        // hands that level back unscaled, a few dozen pixels wide.
+        box = static_cast<int>(std::min<qint64>(maxPixel, std::max<qint64>(columns, rows)));
     }
-    const SourcePtr source(vips_source_new_from_descriptor(file.descriptor()));
+    std::optional<std::vector<Piece>> pieces = pngWithoutText(file, true);
+    if (!pieces)
+        return {};
+    const SourcePtr source = sourceOf(file, std::move(*pieces));
     if (!source)
         return failed<QImage>();
     VipsImage* made = nullptr;
     // Shrinks while decoding where the format allows, applies the orientation, converts CMYK and
-    // wide-gamut profiles to sRGB, and never enlarges.
-    if (vips_thumbnail_source(source.get(), &made, maxPixel, "height", maxPixel, "size", VIPS_SIZE_DOWN,
-                              "export_profile", "srgb", nullptr) != 0)
+    // wide-gamut profiles to sRGB.
+    if (vips_thumbnail_source(source.get(), &made, box, "height", box, "export_profile", "srgb", nullptr) != 0)
         return failed<QImage>();
     const ImagePtr displayable = toDisplayable(ImagePtr(made));
     if (!displayable)

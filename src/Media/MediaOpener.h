@@ -27,6 +27,12 @@ public:
     // longer (a player) passes a budget to match. None when the file is not a regular file, no allowed
     // demuxer recognises it, or it cannot be read.
     static Format open(const QString& path, std::chrono::milliseconds budget = std::chrono::seconds(10));
+    // Whether a stream's declared rate is one sound is recorded at: a file declaring 1 Hz would be
+    // resampled into hours of output, and one declaring millions into seconds of work per frame.
+    static bool sampleRateIsPlausible(int rate) { return rate >= kMinSampleRate && rate <= kMaxSampleRate; }
+    static constexpr int kMinSampleRate = 1000;
+    static constexpr int kMaxSampleRate = 768000;
+
     // Gives a context made by open() `budget` more from now: a playback reads for as long as it plays.
     static void renewBudget(AVFormatContext* context, std::chrono::milliseconds budget);
 };

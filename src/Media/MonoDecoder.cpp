@@ -289,7 +289,7 @@ std::optional<Source> openSource(const QString& path)
         return std::nullopt;
     s.stream = s.format->streams[index];
     s.rate = s.stream->codecpar->sample_rate;
-    if (s.rate <= 0)
+    if (!MediaOpener::sampleRateIsPlausible(s.rate))
         return std::nullopt;
 
     // An unknown length analyses from the start.

@@ -6,7 +6,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -20,6 +19,14 @@ namespace {
 // Each read may take this long to reach the next packet; a read stalls only on a file that stalls.
 constexpr auto kReadBudget = std::chrono::seconds(5);
 constexpr int kBytesPerSample = 2;
+
+std::string inputKey(const AVFrame& frame)
+{
+    char layout[128] = {};
+    av_channel_layout_describe(&frame.ch_layout, layout, sizeof layout);
+    return std::to_string(frame.sample_rate) + '/' + std::to_string(frame.format) + '/' +
+           std::to_string(frame.ch_layout.nb_channels) + '/' + layout;
+}
 
 } // namespace
 
@@ -38,6 +45,11 @@ std::unique_ptr<PreviewDecoder> PreviewDecoder::open(const QString& path, int sa
         return nullptr;
     }
     AVStream* stream = d->format_->streams[d->stream_];
+    if (!MediaOpener::sampleRateIsPlausible(stream->codecpar->sample_rate)) {
+        qCInfo(lcPreviewDecoder) << "no preview of" << QFileInfo(path).fileName() << "at"
+                                 << stream->codecpar->sample_rate << "Hz";
+        return nullptr;
+    }
     d->codec_ = avcodec_alloc_context3(codec);
     if (!d->codec_ || avcodec_parameters_to_context(d->codec_, stream->codecpar) < 0)
         return nullptr;
@@ -66,30 +78,44 @@ PreviewDecoder::~PreviewDecoder()
     avcodec_free_context(&codec_);
 }
 
+bool PreviewDecoder::startResampler(const AVFrame& frame)
+{
+    swr_free(&resampler_);
+    input_ = inputKey(frame);
+    if (!MediaOpener::sampleRateIsPlausible(frame.sample_rate) || frame.ch_layout.nb_channels < 1)
+        return false;
+    AVChannelLayout in = {};
+    if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&in, frame.ch_layout.nb_channels);
+    else
+        av_channel_layout_copy(&in, &frame.ch_layout);
+    AVChannelLayout out = {};
+    av_channel_layout_default(&out, channels_);
+    const int made = swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_S16, rate_, &in,
+                                         AVSampleFormat(frame.format), frame.sample_rate, 0, nullptr);
+    // A mono file plays at its own level on both sides, not 3 dB down.
+    if (made >= 0 && in.nb_channels == 1) {
+        const std::vector<double> everywhere(size_t(channels_), 1.0);
+        swr_set_matrix(resampler_, everywhere.data(), 1);
+    }
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+    return made >= 0 && swr_init(resampler_) >= 0;
+}
+
 bool PreviewDecoder::convert(const AVFrame* frame)
 {
-    if (!resampler_) {
-        if (!frame)
-            return true;
-        AVChannelLayout in = {};
-        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&in, frame->ch_layout.nb_channels);
-        else
-            av_channel_layout_copy(&in, &frame->ch_layout);
-        AVChannelLayout out = {};
-        av_channel_layout_default(&out, channels_);
-        const int made = swr_alloc_set_opts2(&resampler_, &out, AV_SAMPLE_FMT_S16, rate_, &in,
-                                             AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
-        // A mono file plays at its own level on both sides, not 3 dB down.
-        if (made >= 0 && in.nb_channels == 1) {
-            const std::vector<double> everywhere(size_t(channels_), 1.0);
-            swr_set_matrix(resampler_, everywhere.data(), 1);
-        }
-        av_channel_layout_uninit(&in);
-        av_channel_layout_uninit(&out);
-        if (made < 0 || swr_init(resampler_) < 0)
+    // The resampler was set up for one rate, sample format and channel layout; a frame that brings
+    // another (an MP3 may switch for a single frame) gets a fresh one, after the old one's tail.
+    const bool changed = frame && (!resampler_ || inputKey(*frame) != input_);
+    if (changed) {
+        if (resampler_ && !convert(nullptr))
+            return false;
+        if (!startResampler(*frame))
             return false;
     }
+    if (!resampler_)
+        return true;
     const int inCount = frame ? frame->nb_samples : 0;
     const int room = swr_get_out_samples(resampler_, inCount);
     if (room <= 0)
@@ -113,13 +139,6 @@ bool PreviewDecoder::refill(qint64 bytes)
     while (pending_.size() - consumed_ < bytes && !drained_) {
         const int got = avcodec_receive_frame(codec_, frame_);
         if (got == 0) {
-            // A frame whose format changes midway is converted by a fresh resampler.
-            if (resampler_) {
-                int64_t inRate = 0;
-                av_opt_get_int(resampler_, "in_sample_rate", 0, &inRate);
-                if (inRate != frame_->sample_rate)
-                    swr_free(&resampler_);
-            }
             const bool ok = convert(frame_);
             av_frame_unref(frame_);
             if (!ok)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <memory>
+#include <string>
 
 struct AVCodecContext;
 struct AVFrame;
@@ -27,11 +28,14 @@ private:
     PreviewDecoder() = default;
     // Decodes until `pending_` holds at least `bytes` or the stream ends; false on a decode error.
     bool refill(qint64 bytes);
+    // Appends `frame` converted (null: the resampler's tail); false when it cannot be.
     bool convert(const AVFrame* frame);
+    bool startResampler(const AVFrame& frame);
 
     MediaOpener::Format format_;
     AVCodecContext* codec_ = nullptr;
     SwrContext* resampler_ = nullptr;
+    std::string input_;  // what the resampler converts from: rate, sample format, channel layout
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
     int stream_ = -1;

@@ -155,10 +155,12 @@ std::optional<double> fromExif(const Window& block)
     return fromTiff(block);
 }
 
-// JPEG: the JFIF header when it gives a unit, else the EXIF block; both sit before the scan.
+// JPEG: the EXIF block when it gives a resolution, else the JFIF header; both sit before the scan.
+// Where the two disagree, EXIF is what cameras and editors keep current.
 std::optional<double> fromJpeg(const Window& file)
 {
     std::optional<double> exif;
+    std::optional<double> jfifDensity;
     bool exifSeen = false;
     qint64 offset = 2;
     for (int step = 0; step < kMaxSteps; ++step) {
@@ -188,10 +190,10 @@ std::optional<double> fromJpeg(const Window& file)
             if (data.get(0, jfif, 12) && QByteArrayView(reinterpret_cast<const char*>(jfif), 5) == QByteArrayView("JFIF\0", 5)) {
                 const int units = jfif[7];
                 const double density = be16(jfif + 8);
-                if (units == 1)
-                    return positive(density);
-                if (units == 2)
-                    return positive(density * kCentimetresPerInch);
+                if (units == 1 && !jfifDensity)
+                    jfifDensity = positive(density);
+                else if (units == 2 && !jfifDensity)
+                    jfifDensity = positive(density * kCentimetresPerInch);
             }
         } else if (code == 0xE1 && !exifSeen) {
             unsigned char prefix[6];
@@ -202,7 +204,7 @@ std::optional<double> fromJpeg(const Window& file)
         }
         offset += 2 + length;
     }
-    return exif;
+    return exif ? exif : jfifDensity;
 }
 
 } // namespace

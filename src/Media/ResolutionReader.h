@@ -5,7 +5,7 @@
 #include <optional>
 
 // The horizontal resolution an image file records for itself, in dots per inch: PNG pHYs, the JPEG's
-// JFIF header or its EXIF block, a TIFF's XResolution with ResolutionUnit. None when the file records
+// EXIF block or else its JFIF header, a TIFF's XResolution with ResolutionUnit. None when the file records
 // none or only an aspect ratio. The bytes are untrusted: every length and offset is checked against the
 // bytes there really are, and a claim that points outside them ends the search with no answer.
 namespace ResolutionReader {

@@ -22,6 +22,9 @@ public:
     virtual void setVisibleRegion(QWindow* window, const QRegion& region) = 0;
     // Above every other window, now.
     virtual void raise(QWindow* window) = 0;
+    // A dialog of this program (a file chooser, an alert): while it is shown, the panel's windows stay
+    // beneath it, so that it is seen whole and takes the clicks on its area.
+    virtual void keepBeneath(QWindow* dialog) { (void)dialog; }
 
     virtual void takeKeyboard(QWindow* window) = 0;
     // Hands the keyboard back to the window that had it, when `window` still has it.

@@ -71,7 +71,7 @@ bool claimPrivateDirectory(const QString& path)
     return isPrivateDirectory(path);
 }
 
-bool ensurePrivateDirectory(const QString& path, QString* error)
+bool ensureDirectory(const QString& path, QString* error)
 {
     // mkdir(2) is atomic, so two threads racing here both end with the folder; EEXIST is success.
     const QString clean = QDir::cleanPath(path);
@@ -94,7 +94,16 @@ bool ensurePrivateDirectory(const QString& path, QString* error)
             *error = QStringLiteral("Not a folder: %1").arg(clean);
         return false;
     }
-    if ((st.st_mode & 0777) != 0700 && st.st_uid == getuid())
+    return true;
+}
+
+bool ensurePrivateDirectory(const QString& path, QString* error)
+{
+    if (!ensureDirectory(path, error))
+        return false;
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(path));
+    if (::stat(native.constData(), &st) == 0 && (st.st_mode & 0777) != 0700 && st.st_uid == getuid())
         ::chmod(native.constData(), 0700);
     return true;
 }

@@ -21,5 +21,8 @@ bool claimPrivateDirectory(const QString& path);
 // Creates `path` and its missing parents; the folder itself gets mode 0700. Safe from any thread.
 // Returns false (with a description in `error` when given) when the folder cannot be made.
 bool ensurePrivateDirectory(const QString& path, QString* error = nullptr);
+// The same for a folder that others share (~/.config/autostart): one made here gets mode 0700, one that
+// is already there is left as it is.
+bool ensureDirectory(const QString& path, QString* error = nullptr);
 
 } // namespace XdgPaths

@@ -18,8 +18,9 @@ void pick(PanelControl* panel, const QString& message, const QStringList& types,
             path.reset();
         if (completion)
             completion(path);
+        // A cancelled dialog leaves the panel as it was, and free to close at once.
         if (panel)
-            panel->releaseAutoCollapse(0.4);
+            panel->releaseAutoCollapse(path ? 0.4 : 0);
     });
 }
 

@@ -9,7 +9,7 @@
 class PanelControl;
 
 // The single-file open dialog of the inspector tools. Holds the panel open while the dialog is up,
-// and lets it collapse again 0.4 s after the dialog closed.
+// and lets it collapse again 0.4 s after a file was chosen, at once after a cancel.
 namespace FileChooser {
 
 // `panel`: the panel to hold open, if any. `types`: the kinds that may be chosen ("image", "audio", or MIME types). Returns at once; the

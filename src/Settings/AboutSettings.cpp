@@ -14,6 +14,7 @@
 #include "Settings/SettingsGroup.h"
 #include "Settings/SettingsRow.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QPainter>
@@ -168,10 +169,19 @@ QString AboutSettings::statusTitle(const UpdateService::State& state, const QStr
     case Kind::idle: return QStringLiteral("Version ") + currentVersion;
     case Kind::checking: return QStringLiteral("Checking…");
     case Kind::current: return QStringLiteral("You're up to date");
-    case Kind::available: return QStringLiteral("Version ") + state.release().version + QStringLiteral(" is available");
+    case Kind::available:
+        return QStringLiteral("Version ") + shownVersion(state.release().version) + QStringLiteral(" is available");
     case Kind::failed: return QStringLiteral("Couldn't check for updates");
     }
     return QString();
+}
+
+QString AboutSettings::shownVersion(const QString& version)
+{
+    // The feed's version is the site's to write: one without an end would push the buttons out of the pane.
+    // Real versions fit; a longer one keeps its start and its end.
+    constexpr double kMostWidth = 150;
+    return QFontMetricsF(Theme::Font::system(12.5, QFont::Normal)).elidedText(version, Qt::ElideMiddle, kMostWidth);
 }
 
 std::optional<QString> AboutSettings::statusSubtitle(const UpdateService::State& state, bool autoCheck,
@@ -256,6 +266,9 @@ void AboutSettings::refresh()
     const UpdateService& updates = services_.updates;
     const UpdateService::State& state = updates.state();
     status_->setTitle(statusTitle(state, updates.currentVersion()));
+    status_->setToolTip(state.isAvailable() && shownVersion(state.release().version) != state.release().version
+                            ? QStringLiteral("Version ") + state.release().version
+                            : QString());
     if (!updates.hasSite())
         return;
     status_->setSubtitle(statusSubtitle(state, services_.settings.autoCheckUpdates(), updates.lastCheck(),

@@ -19,6 +19,9 @@ public:
     explicit AboutSettings(SettingsServices services, QWidget* parent = nullptr);
 
     static QString statusTitle(const UpdateService::State& state, const QString& currentVersion);
+    // A release's version as the status line shows it: shortened in the middle past 150 pixels
+    // of the title font.
+    static QString shownVersion(const QString& version);
     static std::optional<QString> statusSubtitle(const UpdateService::State& state, bool autoCheck,
                                                  const QDateTime& lastCheck, const QString& currentVersion);
     // A check's moment as the About section writes it, in local time: "Mar 4, 2026 at 9:30 AM".

@@ -12,6 +12,9 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 GeneralSettings::GeneralSettings(SettingsServices services, QWidget* parent) : QWidget(parent), services_(services)
 {
     SettingsStore& settings = services_.settings;
@@ -97,7 +100,17 @@ QString GeneralSettings::hoverDelayTitle(double seconds)
 
 int GeneralSettings::hoverDelayIndex(double seconds)
 {
-    return int(hoverDelays().indexOf(seconds));
+    // 0 or less, or not a number, is what the panel takes for off.
+    if (!(seconds > 0))
+        return 0;
+    const QList<double>& delays = hoverDelays();
+    seconds = std::min(seconds, delays.last()); // an endless delay is nearest the longest
+    int nearest = 0;
+    for (int i = 1; i < delays.size(); ++i) {
+        if (std::abs(delays[i] - seconds) < std::abs(delays[nearest] - seconds))
+            nearest = i;
+    }
+    return nearest;
 }
 
 void GeneralSettings::refreshFooter()

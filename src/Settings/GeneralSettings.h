@@ -25,7 +25,8 @@ public:
     // The hover delays offered, in seconds, and their titles ("Off (click to open)", "0.3 s", …).
     static const QList<double>& hoverDelays();
     static QString hoverDelayTitle(double seconds);
-    // The choice that shows `seconds`, or -1 when it is none of them.
+    // The choice that shows `seconds`: the nearest one when it is none of them (a value stored by hand),
+    // "Off" for what the panel takes for off. The stored value stays until the user picks a choice.
     static int hoverDelayIndex(double seconds);
 
     KitSwitch* launchAtLoginSwitch() const { return launchAtLogin_; }

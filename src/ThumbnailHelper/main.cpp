@@ -1,11 +1,13 @@
 // quillbay-thumbnail: renders one PDF or SVG document to a small PNG on standard output.
-// Usage: quillbay-thumbnail <max pixels> <absolute path>
+// Usage: quillbay-thumbnail <max pixels> <absolute path>, with standard output a pipe to the program.
+// Installed in lib/quillbay, off PATH: it is the program's, not a user's.
 // It runs as a process of its own so that a document that crashes or hangs its renderer takes down
 // nothing but this process; the program kills it when it takes too long.
 
 #include <vips/vips.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +27,14 @@ void limitResources()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || argv[2][0] != '/')
+    // Started by hand it says what it is for, rather than exiting silently or writing a PNG to a terminal.
+    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    if (argc != 3 || argv[2][0] != '/' || size <= 0 || size > 1024 || isatty(STDOUT_FILENO)) {
+        std::fputs("quillbay-thumbnail renders PDF and SVG thumbnails for quillbay, which starts it;"
+                   " it is not meant to be run by hand.\n",
+                   stderr);
         return 2;
-    const int size = std::atoi(argv[1]);
-    if (size <= 0 || size > 1024)
-        return 2;
+    }
     limitResources();
     if (VIPS_INIT(argv[0]) != 0)
         return 3;

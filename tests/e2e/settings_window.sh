@@ -67,9 +67,53 @@ wait_settled "$(windowRegion)"
 read -r w h < <(xdotool getwindowgeometry --shell "$(windows)" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 } END { print "" }')
 [ "$w" = 620 ] && [ "$h" = 452 ] || fail "window is ${w}x${h}"
 first=$(windows)
+# The window's icon, in the sizes a window manager draws and no larger (each size is in _NET_WM_ICON).
+sizes=$(xprop -id "$first" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n' |
+  awk '{ t[NR] = $1 } END { i = 1; while (i <= NR) { printf "%sx%s ", t[i], t[i + 1]; i += 2 + t[i] * t[i + 1] } }')
+[[ " $sizes" == *" 16x16 "* && "$sizes" == *" 256x256 "* ]] || fail "window icon sizes: $sizes"
+[[ "$sizes" != *512x512* ]] || fail "a 512 px window icon: $sizes"
 openFromMenu
 hold_for 0.6 "a second settings window, were one opened, would be managed by now"
 [ "$(windows)" = "$first" ] || fail "a second \"Settings…\" did not raise the one window"
+
+# A window manager that iconifies it anyway (openbox offers minimise to every normal window): the
+# menu's "Settings…" and the tour's "Welcome…" bring the one window back, viewable and active.
+mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
+xdotool windowminimize "$first"
+wait_for 10 "the window manager to iconify the settings window" eval '! mapped "$first"'
+openFromMenu
+wait_for 10 "\"Settings…\" to restore the iconified window" mapped "$first"
+wait_for 10 "the restored settings window to be active" active "$first"
+[ "$(windows)" = "$first" ] || fail "\"Settings…\" opened another window instead of restoring the one"
+# The tour has no title: it is the managed window whose role is "onboarding".
+tour() {
+  for id in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+    xprop -id "$id" WM_WINDOW_ROLE 2>/dev/null | grep -q '"onboarding"' && echo "$id"
+  done
+  return 0
+}
+welcome() {
+  xdotool mousemove 20 700
+  wait_settled
+  xdotool mousemove "$cx" 8 click 3
+  wait_for 10 "the notch's menu" drawn "$((cx + 40))" 40
+  xdotool key Down Down Return
+  xdotool mousemove 20 700
+  wait_for 10 "the menu to close" bare "$((cx + 40))" 40
+}
+welcome
+wait_for 10 "\"Welcome…\" to open the tour" eval '[ -n "$(tour)" ]'
+theTour=$(tour)
+wait_for 10 "the tour to be mapped" mapped "$theTour"
+xdotool windowminimize "$theTour"
+wait_for 10 "the window manager to iconify the tour" eval '! mapped "$theTour"'
+welcome
+wait_for 10 "\"Welcome…\" to restore the iconified tour" mapped "$theTour"
+wait_for 10 "the restored tour to be active" active "$theTour"
+xdotool key alt+F4
+wait_for 10 "the tour to close" eval '[ -z "$(tour)" ]'
+xdotool windowactivate --sync "$first"
 
 names=(general modules shortcuts appearance privacy about)
 

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace {
@@ -40,7 +42,10 @@ public:
     void releaseAutoCollapse(double after) override
     {
         calls << QStringLiteral("release %1").arg(after);
-        release_ = clock_.after(after, [this] { held = false; });
+        if (!(after > 0))
+            held = false;
+        else
+            release_ = clock_.after(after, [this] { held = false; });
     }
     bool held = false;
     QStringList calls;
@@ -109,10 +114,13 @@ TEST(FileChooser, CancelAndChooseOrdering)
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(depthSeen, 0); // the session ended before the completion ran
         EXPECT_EQ(got.has_value(), choose);
-        EXPECT_EQ(fx.panel.calls.last(), "release 0.4");
-        fx.clock.advance(0.39);
-        EXPECT_TRUE(fx.panel.held);
-        fx.clock.advance(0.02);
+        // A cancel ends the hold at once; a chosen file keeps the panel up a moment longer.
+        EXPECT_EQ(fx.panel.calls.last(), choose ? "release 0.4" : "release 0");
+        if (choose) {
+            fx.clock.advance(0.39);
+            EXPECT_TRUE(fx.panel.held);
+            fx.clock.advance(0.02);
+        }
         EXPECT_FALSE(fx.panel.held);
     }
 }
@@ -157,6 +165,29 @@ TEST(XdgLoginItem, EntryLifecycleAndQuoting)
     EXPECT_EQ(item.status(), LoginItem::Status::RequiresApproval);
     ASSERT_TRUE(item.unregisterItem(&error));
     EXPECT_EQ(item.status(), LoginItem::Status::NotRegistered);
+}
+
+TEST(XdgLoginItem, AnAutostartFolderThatIsThereKeepsItsMode)
+{
+    QTemporaryDir dir;
+    for (const mode_t before : {mode_t(0755), mode_t(0750), mode_t(0775)}) {
+        SCOPED_TRACE(before);
+        const QString folder = dir.path() + QStringLiteral("/autostart-%1").arg(before, 0, 8);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), before), 0);
+        XdgLoginItem item("/usr/bin/quillbay", folder + "/quillbay.desktop");
+        QString error;
+        ASSERT_TRUE(item.registerItem(&error)) << error.toStdString();
+        EXPECT_EQ(item.status(), LoginItem::Status::Enabled);
+        EXPECT_EQ(mode(folder), int(before));
+        ASSERT_TRUE(item.unregisterItem(&error));
+        EXPECT_EQ(mode(folder), int(before));
+    }
+    // One made here, with its missing parents.
+    const QString made = dir.path() + "/config/autostart";
+    XdgLoginItem fresh("/usr/bin/quillbay", made + "/quillbay.desktop");
+    ASSERT_TRUE(fresh.registerItem(nullptr));
+    EXPECT_TRUE(QFileInfo(made).isDir());
 }
 
 TEST(XdgLoginItem, EntryNamesTheInstalledIcon)
@@ -214,6 +245,68 @@ TEST(XdgPaths, SupportFolderRulesAndModes)
     blocker.close();
     EXPECT_FALSE(XdgPaths::ensurePrivateDirectory(home.path() + "/file/sub", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(JsonFileDefaults, TheFileHasItsExactForm)
+{
+    // Members sorted by their UTF-8 bytes, two spaces a level, reals always with a point or an exponent.
+    QMap<QString, QVariant> m;
+    m.insert("reals", QVariantList{60.0, 0.35, -0.0, 1e15, 1e16, 123456789012345.0, 1234567890123456.0, 0.0001, 0.00001,
+                                   725846400.123456, 0.1 + 0.2, 1e-7, std::numeric_limits<double>::infinity(), 5e-324});
+    m.insert("ints", QVariantList{qlonglong(0), qlonglong(-5), std::numeric_limits<qlonglong>::min()});
+    m.insert("text", QString::fromUtf8("q\" b\\ s/ \t\n\r\b\f \x01\x1f\x7f \xC3\xA9 \xF0\x9F\x98\x80"));
+    m.insert(QString(QChar(0xE000)), true);
+    m.insert(QString::fromUtf8("\xF0\x9F\x98\x80"), false);
+    m.insert("bytes", QByteArray("\x00\x01{}", 4));
+    m.insert("empty", QVariantMap{{"list", QVariantList{}}, {"map", QVariantMap{}}});
+    m.insert("nested", QVariantList{QVariantMap{{"x", qlonglong(1)}}, QVariantList{QByteArray("z")}});
+    const QByteArray text = JsonFileDefaults::encode(m);
+    EXPECT_EQ(text, QByteArray(
+        "{\n"
+        "  \"bytes\": {\n"
+        "    \"$data\": \"AAF7fQ==\"\n"
+        "  },\n"
+        "  \"empty\": {\n"
+        "    \"list\": [],\n"
+        "    \"map\": {}\n"
+        "  },\n"
+        "  \"ints\": [\n"
+        "    0,\n"
+        "    -5,\n"
+        "    -9223372036854775808\n"
+        "  ],\n"
+        "  \"nested\": [\n"
+        "    {\n"
+        "      \"x\": 1\n"
+        "    },\n"
+        "    [\n"
+        "      {\n"
+        "        \"$data\": \"eg==\"\n"
+        "      }\n"
+        "    ]\n"
+        "  ],\n"
+        "  \"reals\": [\n"
+        "    60.0,\n"
+        "    0.35,\n"
+        "    -0.0,\n"
+        "    1e+15,\n"
+        "    1e+16,\n"
+        "    123456789012345.0,\n"
+        "    1.234567890123456e+15,\n"
+        "    0.0001,\n"
+        "    1e-05,\n"
+        "    725846400.123456,\n"
+        "    0.30000000000000004,\n"
+        "    1e-07,\n"
+        "    1.7976931348623157e+308,\n"
+        "    5e-324\n"
+        "  ],\n"
+        "  \"text\": \"q\\\" b\\\\ s/ \\t\\n\\r\\b\\f \\u0001\\u001f\177 é 😀\",\n"
+        "  \"\": true,\n"
+        "  \"😀\": false\n"
+        "}"))
+        << text.toStdString();
+    EXPECT_EQ(JsonFileDefaults::encode({}), "{}");
 }
 
 TEST(JsonFileDefaults, RoundTripKeepsKinds)

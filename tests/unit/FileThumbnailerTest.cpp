@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -110,13 +111,14 @@ TEST_F(FileThumbnailerTest, TheDesktopCacheIsUsedOnlyWhenItMatchesTheFile)
         ".png"));
     EXPECT_TRUE(entry.contains("/thumbnails/large/"));
     QDir().mkpath(QFileInfo(entry).absolutePath());
-    auto store = [&](const QByteArray& uri, qint64 mtime) {
+    auto storeText = [&](const QByteArray& uri, const QString& mtime) {
         QImage cached(256, 128, QImage::Format_RGB32);
         cached.fill(Qt::green);
         cached.setText("Thumb::URI", QString::fromUtf8(uri));
-        cached.setText("Thumb::MTime", QString::number(mtime));
+        cached.setText("Thumb::MTime", mtime);
         ASSERT_TRUE(cached.save(entry, "PNG"));
     };
+    auto store = [&](const QByteArray& uri, qint64 mtime) { storeText(uri, QString::number(mtime)); };
     const qint64 mtime = QFileInfo(photo).lastModified().toSecsSinceEpoch();
     store(FileThumbnailer::cacheUri(photo), mtime);
     const QImage hit = FileThumbnailer::fromCache(photo, cache);
@@ -127,6 +129,22 @@ TEST_F(FileThumbnailerTest, TheDesktopCacheIsUsedOnlyWhenItMatchesTheFile)
     EXPECT_TRUE(FileThumbnailer::fromCache(photo, cache).isNull());
     store("file:///somewhere/else.png", mtime);
     EXPECT_TRUE(FileThumbnailer::fromCache(photo, cache).isNull());
+
+    // The time as other thumbnailers write it: with a fraction, the whole seconds decide.
+    const QString s = QString::number(mtime);
+    const struct {
+        QString text;
+        bool used;
+    } times[] = {
+        {s + ".891082", true},  {s + ".0", true},         {s + ".", true},
+        {QString::number(mtime - 1) + ".999999", false},  {s + ".5x", false},
+        {" " + s, false},       {s + "e0", false},        {"." + s, false},
+    };
+    for (const auto& t : times) {
+        SCOPED_TRACE(t.text.toStdString());
+        storeText(FileThumbnailer::cacheUri(photo), t.text);
+        EXPECT_EQ(!FileThumbnailer::fromCache(photo, cache).isNull(), t.used);
+    }
 }
 
 TEST_F(FileThumbnailerTest, ARendererThatCrashesOrHangsGivesNone)
@@ -150,4 +168,17 @@ TEST_F(FileThumbnailerTest, ARendererThatCrashesOrHangsGivesNone)
     // The render program takes the path as an argument only: a name that looks like an option is a file.
     const QString dashed = pdf("-o.pdf");
     EXPECT_FALSE(thumbnailer.thumbnail(dashed, 120).isNull());
+}
+
+TEST_F(FileThumbnailerTest, TheRenderProgramStartedByHandSaysWhatItIsFor)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{"--help"}, QStringList{"120", "relative.pdf"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess p;
+        p.start(renderer, args);
+        ASSERT_TRUE(p.waitForFinished(5000));
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(p.readAllStandardError().contains("thumbnails for quillbay"));
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+    }
 }

@@ -1,4 +1,5 @@
 #include "Media/ImageMetadataService.h"
+#include "support/FaultMount.h"
 #include "support/ImageFixtures.h"
 
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <sys/resource.h>
@@ -16,6 +18,67 @@
 using namespace ImageFixtures;
 
 namespace {
+
+// A little-endian TIFF of 64-bit floating-point RGB samples in 0..1, uncompressed, in one strip per
+// plane (planar) or one interleaved strip, with `pages` images one after another, as scientific tools
+// write them. Sample (x, y, band) of every page is value(x, y, band).
+QByteArray doubleTiff(int width, int height, bool planar, int pages, double (*value)(int, int, int))
+{
+    QByteArray out("II*\0\0\0\0\0", 8);
+    auto u16 = [](QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](QByteArray& b, quint32 v) { u16(b, quint16(v & 0xFFFF)); u16(b, quint16(v >> 16)); };
+    auto patch32 = [](QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); };
+    qsizetype link = 4; // where the offset of the next directory goes
+    const quint32 plane = quint32(width) * quint32(height) * 8;
+    for (int page = 0; page < pages; ++page) {
+        // The pixels, then three shorts of 64 and three of 3, the strip offsets and byte counts.
+        const quint32 pixels = quint32(out.size());
+        for (int p = 0; p < (planar ? 3 : 1); ++p)
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    for (int b = planar ? p : 0; b < (planar ? p + 1 : 3); ++b) {
+                        const double v = value(x, y, b);
+                        char bytes[8];
+                        std::memcpy(bytes, &v, 8);
+                        out.append(bytes, 8);
+                    }
+        const quint32 bits = quint32(out.size());
+        for (int i = 0; i < 3; ++i)
+            u16(out, 64);
+        const quint32 formats = quint32(out.size());
+        for (int i = 0; i < 3; ++i)
+            u16(out, 3);
+        const quint32 offsets = quint32(out.size());
+        for (int p = 0; p < 3; ++p)
+            u32(out, pixels + quint32(p) * plane);
+        const quint32 counts = quint32(out.size());
+        for (int p = 0; p < 3; ++p)
+            u32(out, plane);
+        if (out.size() % 2)
+            out.append('\0');
+        patch32(out, link, quint32(out.size()));
+        const int strips = planar ? 3 : 1;
+        const struct {
+            quint16 tag, type;
+            quint32 count, value;
+        } entries[] = {
+            {256, 4, 1, quint32(width)}, {257, 4, 1, quint32(height)}, {258, 3, 3, bits}, {259, 3, 1, 1},
+            {262, 3, 1, 2}, {273, 4, quint32(strips), strips == 1 ? pixels : offsets}, {277, 3, 1, 3},
+            {278, 4, 1, quint32(height)}, {279, 4, quint32(strips), strips == 1 ? plane * 3 : counts},
+            {284, 3, 1, planar ? 2u : 1u}, {339, 3, 3, formats},
+        };
+        u16(out, quint16(std::size(entries)));
+        for (const auto& e : entries) {
+            u16(out, e.tag);
+            u16(out, e.type);
+            u32(out, e.count);
+            u32(out, e.value);
+        }
+        link = out.size();
+        u32(out, 0);
+    }
+    return out;
+}
 
 // Every fixture of this file, made once for the whole suite.
 class ImageMetadataServiceTest : public ::testing::Test {
@@ -58,12 +121,27 @@ protected:
             {kVips, {"colourspace", f("base.png"), f("xyz.tif"), "xyz"}},
             {c, {f("base.png"), "bmp:" + f("bitmap.png")}},
             {c, {f("base.png"), "ppm:" + f("pixmap.png")}},
+            {c, {"-size", "32x16", "pattern:checkerboard", "-colorspace", "Gray", "-depth", "1", "-define",
+                 "png:bit-depth=1", "-define", "png:color-type=0", f("gray1.png")}},
+            {c, {"-size", "64x8", "xc:red", "-colors", "4", "-define", "png:bit-depth=2", "-define",
+                 "png:color-type=3", f("palette2.png")}},
+            {c, {"-size", "32x16", "gradient:red-blue", "-define", "quantum:format=floating-point", "-depth", "64", "-compress", "zip",
+                 f("double.tif")}},
+            // JFIF says 94 dpi, EXIF 96: as some desktop themes' photos are made.
+            {c, {"-size", "16x16", "xc:red", "-units", "PixelsPerInch", "-density", "94", f("jfif94.jpg")}},
+            {kExiftool, {"-q", "-n", "-EXIF:XResolution=96", "-EXIF:YResolution=96", "-EXIF:ResolutionUnit=2",
+                         "-overwrite_original", f("jfif94.jpg")}},
+            {c, {"-size", "2000x1500", "gradient:red-blue", f("large.png")}},
+            {kVips, {"copy", f("large.png"), f("large.jp2")}},
         };
         for (const Step& s : steps) {
             bool ok = false;
             run(s.program, s.args, &ok);
             ASSERT_TRUE(ok) << qPrintable(s.program) << " " << qPrintable(s.args.join(u' '));
         }
+        ASSERT_TRUE(writeFile(f("planar.tif"), doubleTiff(10, 10, true, 2, [](int x, int y, int b) {
+                                  return b == 0 ? x / 9.0 : b == 1 ? y / 9.0 : 0.5;
+                              })));
         ASSERT_TRUE(writeFile(f("empty.jpg"), {}));
         ASSERT_TRUE(writeFile(f("cut.jpg"), readFile(f("photo.jpg")).left(100)));
         ASSERT_TRUE(writeFile(f("drawing.png"),
@@ -98,7 +176,7 @@ TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
     const Case cases[] = {
         {"photo.jpg", 640, 480, "JPEG", "RGB", 8, std::nullopt, false},
         {"disguised.jpg", 32, 16, "PNG", "RGB", 8, std::nullopt, false},
-        {"gray.png", 32, 16, "PNG", "Gray", 8, std::nullopt, false},
+        {"gray.png", 32, 16, "PNG", "Gray", 4, std::nullopt, false}, // 16 levels: ImageMagick stores 4 bits
         {"cmyk.jpg", 32, 16, "JPEG", "CMYK", 8, std::nullopt, false},
         {"deep.png", 32, 16, "PNG", "RGB", 16, std::nullopt, false},
         {"rgba.png", 32, 16, "PNG", "RGB", 8, std::nullopt, true},
@@ -117,6 +195,14 @@ TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
         {"photo.gif", 32, 16, "GIF", "RGB", 8, std::nullopt, false},
         {"lab.tif", 32, 16, "TIFF", "Lab", 32, 72, false}, // floats; vips records 72 dpi in centimetres
         {"xyz.tif", 32, 16, "TIFF", std::nullopt, 32, 72, false}, // no profile, no model we name
+        // The file's own bits per sample, not the 8 the decoder widens them to; a palette's colours
+        // have 8 bits per sample whatever the size of the index.
+        {"gray1.png", 32, 16, "PNG", "Gray", 1, std::nullopt, false},
+        {"palette2.png", 64, 8, "PNG", "RGB", 8, std::nullopt, false},
+        // 64-bit floating point, which libvips refuses: interleaved, and planar with two pages.
+        {"double.tif", 32, 16, "TIFF", "RGB", 64, std::nullopt, false},
+        {"planar.tif", 10, 10, "TIFF", "RGB", 64, std::nullopt, false},
+        {"jfif94.jpg", 16, 16, "JPEG", "RGB", 8, 96, false}, // EXIF first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -178,6 +264,12 @@ TEST_F(ImageMetadataServiceTest, ThumbnailsAreUprightSrgbAndNeverEnlarged)
         {"photo.heic", 240, {32, 16}},
         {"photo.jxl", 240, {32, 16}},
         {"lab.tif", 240, {32, 16}},
+        // Shrunk from the full picture, not handed back at the size of a small resolution level.
+        {"large.jp2", 240, {240, 180}},
+        {"large.jp2", 64, {64, 48}},
+        {"double.tif", 240, {32, 16}},
+        {"double.tif", 8, {8, 4}},
+        {"planar.tif", 240, {10, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -195,6 +287,21 @@ TEST_F(ImageMetadataServiceTest, ThumbnailsAreUprightSrgbAndNeverEnlarged)
     EXPECT_GT(red.red(), 200);
     EXPECT_LT(red.green(), 60);
     EXPECT_TRUE(service.thumbnail(f("rgba.png"), 240).hasAlphaChannel());
+    // A JPEG 2000 thumbnail is as sharp as one of the same picture from a PNG.
+    const QImage fromJp2 = service.thumbnail(f("large.jp2"), 240);
+    const QImage fromPng = service.thumbnail(f("large.png"), 240);
+    ASSERT_EQ(fromJp2.size(), fromPng.size());
+    for (int y = 0; y < fromPng.height(); y += 7) {
+        SCOPED_TRACE(y);
+        EXPECT_NEAR(fromJp2.pixelColor(120, y).blue(), fromPng.pixelColor(120, y).blue(), 6);
+    }
+    // Floating-point samples run from 0 to 1: red grows to the right, green downwards, blue is half.
+    const QImage planar = service.thumbnail(f("planar.tif"), 240);
+    EXPECT_EQ(planar.pixelColor(0, 0), QColor(0, 0, 128));
+    EXPECT_EQ(planar.pixelColor(9, 9), QColor(255, 255, 128));
+    const QImage interleaved = service.thumbnail(f("double.tif"), 240);
+    EXPECT_GT(interleaved.pixelColor(16, 0).red(), 240);
+    EXPECT_GT(interleaved.pixelColor(16, 15).blue(), 240);
     EXPECT_TRUE(service.thumbnail(f("photo.jpg"), 0).isNull());
 }
 
@@ -305,6 +412,63 @@ TEST_F(ImageMetadataServiceTest, AMetadataChunkIsNeverTakenAtItsDeclaredLength)
     EXPECT_LT(peakMegabytes() - before, 40);
 }
 
+// A zlib stream of `count` zero bytes in about count / 160 bytes: a literal, then matches of 258 bytes
+// one back, in one block of the fixed codes.
+QByteArray zlibZeros(qint64 count)
+{
+    QByteArray out("\x78\x01", 2);
+    quint32 bits = 0;
+    int used = 0;
+    const auto put = [&](quint32 value, int n) { // LSB first
+        bits |= value << used;
+        used += n;
+        while (used >= 8) {
+            out.append(char(bits & 0xFF));
+            bits >>= 8;
+            used -= 8;
+        }
+    };
+    const auto code = [&](quint32 value, int n) { // Huffman codes go MSB first
+        for (int k = n - 1; k >= 0; --k)
+            put((value >> k) & 1, 1);
+    };
+    put(1, 1); // the last block
+    put(1, 2); // fixed codes
+    code(0x30, 8); // literal 0
+    qint64 left = count - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // end of block
+    if (used > 0)
+        put(0, 8 - used);
+    const quint32 adler = quint32(count % 65521) << 16 | 1;
+    return out + be32(adler);
+}
+
+// Text chunks are never inflated: a megabyte of zTXt or iTXt can hold a gigabyte, all of it taken
+// into memory (as the image's metadata) before the pixels, on the thread that asked for a read.
+TEST_F(ImageMetadataServiceTest, TextChunksAreSkippedNotInflated)
+{
+    const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    const QByteArray ihdr = chunk("IHDR", be32(8) + be32(8) + QByteArray("\x08\x00\x00\x00\x00", 5));
+    const QByteArray pixels = chunk("IDAT", QByteArray("\x78\xda\x63\x60\xa0\x0e\x00\x00\x00\x48\x00\x01", 12));
+    const QByteArray inflating = zlibZeros(40 * 1024 * 1024);
+    const QByteArray ztxt = chunk("zTXt", QByteArray("Comment\0\0", 9) + inflating);
+    const QByteArray itxt = chunk("iTXt", QByteArray("Comment\0\1\0\0\0", 12) + inflating);
+    ASSERT_LT(ztxt.size(), 1 << 20);
+    ASSERT_TRUE(writeFile(f("ztxt.png"), signature + ihdr + ztxt + itxt + pixels + ztxt + chunk("IEND", {})));
+    const long before = peakMegabytes();
+    const auto info = service.read(f("ztxt.png"));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pixelWidth, 8);
+    EXPECT_EQ(service.thumbnail(f("ztxt.png"), 64).size(), QSize(8, 8));
+    EXPECT_LT(peakMegabytes() - before, 20);
+}
+
 TEST_F(ImageMetadataServiceTest, ThumbnailIsQuickWhenTheDecodeIsSmall)
 {
     struct Case {
@@ -351,7 +515,7 @@ TEST_F(ImageMetadataServiceTest, DamagedFilesNeverCrashTheReader)
 {
     QList<QByteArray> seeds;
     for (const char* file : {"photo.jpg", "jfif300.jpg", "cm.png", "high.tif", "photo.webp", "photo.gif",
-                             "photo.heic", "rgba.png", "cmyk.jpg", "photo.jp2"})
+                             "photo.heic", "rgba.png", "cmyk.jpg", "photo.jp2", "double.tif", "planar.tif"})
         seeds.append(readFile(f(file)));
     seeds[0] = readFile(f("small.png"));
     std::mt19937 random(20261219);
@@ -382,6 +546,29 @@ TEST_F(ImageMetadataServiceTest, DamagedFilesNeverCrashTheReader)
         }
     }
     EXPECT_GT(readable, 0);
+}
+
+// Files on a disk that fails: every read an error, or the share gone once the file is open. Each is
+// no image and no thumbnail, never a signal (a mapped read of a failing page is a SIGBUS) nor an abort.
+TEST_F(ImageMetadataServiceTest, AFailingDiskGivesNoImageAndNoThumbnail)
+{
+    FaultMount disk;
+    QStringList names;
+    for (const char* fixture : {"photo.gif", "photo.webp", "base.png", "photo.jpg", "high.tif", "photo.heic"}) {
+        for (const char* fault : {"eio", "gone"}) {
+            const QFileInfo info(QString::fromLatin1(fixture));
+            const QString name = QStringLiteral("%1.%2.%3").arg(info.baseName(), fault, info.suffix());
+            ASSERT_TRUE(QFile::copy(f(info.fileName()), disk.source() + '/' + name));
+            names.append(name);
+        }
+    }
+    if (const QString why = disk.mount(); !why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name));
+        EXPECT_FALSE(service.read(disk.path(name)).has_value());
+        EXPECT_TRUE(service.thumbnail(disk.path(name), 64).isNull());
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Media/MonoDecoder.h"
 #include "Media/PreviewDecoder.h"
 #include "support/TestAudio.h"
 
@@ -67,3 +68,61 @@ TEST_F(PreviewDecoderTest, WhatCannotBeDecodedIsRefusedAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+bool appendFile(QFile& out, const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) && out.write(in.readAll()) > 0;
+}
+
+// Plain MPEG audio frames (no tag, no info frame), so that pieces joined byte by byte are one stream.
+bool mp3Tone(const QString& path, double seconds, int rate, int channels)
+{
+    return TestAudio::ffmpeg({"-f", "lavfi", "-i", QStringLiteral("sine=f=440:d=%1").arg(seconds), "-ar",
+                              QString::number(rate), "-ac", QString::number(channels), "-c:a", "libmp3lame",
+                              "-b:a", "128k", "-write_xing", "0", "-id3v2_version", "0", path});
+}
+
+} // namespace
+
+TEST_F(PreviewDecoderTest, AStreamWhoseFormatChangesMidwayPlaysOnThroughTheChange)
+{
+    struct Case {
+        const char* name;
+        int rate, channels;  // of the short piece in the middle of a 44.1 kHz stereo stream
+    };
+    for (const Case& c : {Case{"one mono frame", 44100, 1}, Case{"a frame at another rate", 48000, 2},
+                          Case{"mono at another rate", 32000, 1}}) {
+        SCOPED_TRACE(c.name);
+        const QString a = dir.filePath("a.mp3"), b = dir.filePath("b.mp3"), mixed = dir.filePath("mixed.mp3");
+        ASSERT_TRUE(mp3Tone(a, 1.0, 44100, 2));
+        ASSERT_TRUE(mp3Tone(b, 0.02, c.rate, c.channels));
+        QFile out(mixed);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(appendFile(out, a) && appendFile(out, b) && appendFile(out, a));
+        out.close();
+
+        auto decoder = PreviewDecoder::open(mixed, 48000, 2);
+        ASSERT_TRUE(decoder);
+        const auto samples = drain(*decoder);
+        ASSERT_TRUE(samples);
+        // Both stereo pieces and the short one (each a little longer for the encoder's padding).
+        EXPECT_GE(samples->size() / 2, size_t(2 * 48000));
+        EXPECT_LE(samples->size() / 2, size_t(2.3 * 48000));
+        EXPECT_TRUE(MonoDecoder::analysisSamples(mixed)) << "and the tempo decoder reads it too";
+    }
+}
+
+TEST_F(PreviewDecoderTest, AnAbsurdSampleRateIsRefusedBeforeAnythingIsDecoded)
+{
+    // A second of samples declared at 1 Hz would play as hours resampled, gigabytes up front.
+    for (int rate : {1, 100, 2'000'000}) {
+        SCOPED_TRACE(rate);
+        const QString path = dir.filePath(QStringLiteral("rate%1.wav").arg(rate));
+        ASSERT_TRUE(TestAudio::writeWav(path, std::vector<int16_t>(44100, 1000), rate, 1));
+        EXPECT_FALSE(PreviewDecoder::open(path, 48000, 2));
+        EXPECT_FALSE(MonoDecoder::analysisSamples(path));
+    }
+}

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 
 using State = UpdateService::State;
@@ -119,8 +121,17 @@ TEST(GeneralSettings, HoverDelayTitlesAndChoices)
     EXPECT_EQ(GeneralSettings::hoverDelayIndex(0), 0);
     EXPECT_EQ(GeneralSettings::hoverDelayIndex(0.3), 1);
     EXPECT_EQ(GeneralSettings::hoverDelayIndex(1.0), 3);
-    EXPECT_EQ(GeneralSettings::hoverDelayIndex(0.7), -1);
-    EXPECT_EQ(GeneralSettings::hoverDelayIndex(-1), -1);
+    // A value stored by hand shows the nearest choice, never a blank picker.
+    const struct {
+        double seconds;
+        int index;
+    } nearest[] = {{30, 5},   {2.2, 5}, {0.7, 2},  {0.8, 3}, {1.2, 3}, {0.1, 0}, {0.2, 1},
+                   {-1, 0},   {std::numeric_limits<double>::infinity(), 5},
+                   {std::numeric_limits<double>::quiet_NaN(), 0}};
+    for (const auto& n : nearest) {
+        SCOPED_TRACE(n.seconds);
+        EXPECT_EQ(GeneralSettings::hoverDelayIndex(n.seconds), n.index);
+    }
 }
 
 TEST(ModulesSettings, MoveForADragEnteringARow)

@@ -3,6 +3,9 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -42,4 +45,27 @@ TEST(ThemeFont, SectionLabelStyle)
     EXPECT_EQ(Theme::Font::pixelSize(dark.font), 10);
     EXPECT_EQ(dark.color, QColor::fromRgbF(1, 1, 1, 0.36f));
     EXPECT_EQ(sectionLabelStyle(ColorScheme::light).color, QColor::fromRgbF(0, 0, 0, 0.3f));
+}
+
+TEST(ThemeFont, TextIsDrawnWithTheGlyphsOfItsOwnCharacters)
+{
+    // File names, clipboard text and tags are shown exactly as they are: no contextual alternate may
+    // turn the x of "640x480" into a multiplication sign, nor a ligature join "->" or "fi".
+    const QString texts[] = {QStringLiteral("gen-640x480.jpg"), QStringLiteral("a -> b <= c != d"),
+                             QStringLiteral("office fi ffl"), QStringLiteral("1/2 3x 0x1F ###")};
+    const QFont fonts[] = {Theme::Font::sectionLabel(), Theme::Font::title(), Theme::Font::body(),
+                           Theme::Font::bodyMedium(), Theme::Font::caption(), Theme::Font::captionMedium(),
+                           Theme::Font::micro(), Theme::Font::mono(), Theme::Font::monoLarge()};
+    for (const QFont& font : fonts) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE((font.toString() + " / " + text).toStdString());
+            QTextLayout layout(text, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            ASSERT_EQ(runs.size(), 1);
+            EXPECT_EQ(runs.first().glyphIndexes(), runs.first().rawFont().glyphIndexesForString(text));
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "Platform/X11/X11ActiveApplication.h"
+#include "Services/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,7 @@ TEST(ActiveApplication, ActivationTable)
         const char* name;
         std::optional<Facts> active; // none: _NET_ACTIVE_WINDOW is None
         bool reports;
+        bool ownWindowClosed = false; // the window active until now was ours and has closed
     };
     Facts skipTaskbar = window(0x600, 60, "Tray");
     skipTaskbar.skipTaskbar = true;
@@ -44,6 +46,8 @@ TEST(ActiveApplication, ActivationTable)
     own.own = true;
     Facts ownNormal = window(0x701, 70, "quillbay");
     ownNormal.own = true;
+    Facts ownDialog = window(0x702, 70, "quillbay", "DIALOG");
+    ownDialog.own = true;
     const Step steps[] = {
         {"an editor", window(0x100, 10, "Editor"), true},
         {"the same window again", window(0x100, 10, "Editor"), false},
@@ -59,6 +63,12 @@ TEST(ActiveApplication, ActivationTable)
         {"our own window", own, false},
         {"our own normal window", ownNormal, false},
         {"back to the browser after ours", window(0x200, 20, "Browser"), true},
+        {"our dialog", ownDialog, false},
+        {"the focus handed back to the browser as our dialog closed", window(0x200, 20, "Browser"), false, true},
+        {"our dialog again", ownDialog, false},
+        {"an editor taking over as our dialog closed", window(0x100, 10, "Editor"), true, true},
+        {"our dialog once more", ownDialog, false},
+        {"back to the editor with our dialog still up", window(0x100, 10, "Editor"), true},
         {"no pid: by class", window(0x900, std::nullopt, "Remote"), true},
         {"no pid, same class", window(0x901, std::nullopt, "Remote"), false},
     };
@@ -66,7 +76,7 @@ TEST(ActiveApplication, ActivationTable)
     QSignalSpy reported(&app, &ActiveApplication::otherApplicationActivated);
     for (const Step& s : steps) {
         const qsizetype before = reported.count();
-        EXPECT_EQ(app.windowActivated(s.active), s.reports) << s.name;
+        EXPECT_EQ(app.windowActivated(s.active, s.ownWindowClosed), s.reports) << s.name;
         EXPECT_EQ(reported.count() - before, s.reports ? 1 : 0) << s.name;
     }
     EXPECT_EQ(app.frontmost()->identifier, QStringLiteral("Remote"));
@@ -108,4 +118,46 @@ TEST(ActiveApplication, IdentifierAndNameFromDesktopEntries)
     };
     for (const Case& c : cases)
         EXPECT_EQ(app.describe(c.facts), c.expected) << c.name;
+}
+
+TEST(ActiveApplication, PasswordManagersAreExcludedByDefault)
+{
+    // Each password manager's window as it shows itself (WM_CLASS, the GTK application id, the Flatpak
+    // id), beside the menu entry its package installs. KeePassXC 2.7, KDE Wallet Manager 22.12 and
+    // Passwords and Keys 43 as Debian 12 packages them, read with xprop under openbox; 1Password and
+    // Bitwarden as their makers' packages install them.
+    QTemporaryDir dir;
+    const QString apps = dir.filePath(QStringLiteral("applications"));
+    const auto entry = [&](const char* id, const char* name, const char* wmClass) {
+        QByteArray text = QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\n";
+        if (*wmClass)
+            text += QByteArray("StartupWMClass=") + wmClass + "\n";
+        writeFile(apps + u'/' + QString::fromLatin1(id) + QStringLiteral(".desktop"), text);
+    };
+    entry("org.keepassxc.KeePassXC", "KeePassXC", "keepassxc");
+    entry("org.kde.kwalletmanager5", "KWalletManager", "");
+    entry("org.gnome.seahorse.Application", "Passwords and Keys", "");
+    entry("1password", "1Password", "1Password");
+    entry("bitwarden", "Bitwarden", "Bitwarden");
+    X11ActiveApplication app(nullptr, DesktopEntries({apps}));
+
+    Facts seahorse = window(1, 1, "Seahorse");
+    seahorse.gtkApplicationId = QStringLiteral("org.gnome.seahorse.Application");
+    Facts keepassFlatpak = window(1, 1, "KeePassXC");
+    keepassFlatpak.flatpakId = QStringLiteral("org.keepassxc.KeePassXC");
+    Facts bitwardenFlatpak = window(1, 1, "Bitwarden");
+    bitwardenFlatpak.flatpakId = QStringLiteral("com.bitwarden.desktop");
+    const std::pair<const char*, Facts> windows[] = {
+        {"KeePassXC", window(1, 1, "KeePassXC")},
+        {"KeePassXC from Flathub", keepassFlatpak},
+        {"KDE Wallet Manager", window(1, 1, "kwalletmanager5")},
+        {"Passwords and Keys", seahorse},
+        {"1Password", window(1, 1, "1Password")},
+        {"Bitwarden", window(1, 1, "Bitwarden")},
+        {"Bitwarden from Flathub", bitwardenFlatpak},
+    };
+    for (const auto& [name, facts] : windows) {
+        const QString id = app.describe(facts).identifier;
+        EXPECT_TRUE(SettingsStore::defaultExcludedApps().contains(id)) << name << " is seen as " << qPrintable(id);
+    }
 }

@@ -11,6 +11,7 @@
 #include "Modules/ModuleHeightKey.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
+#include "Utilities/RelativeTime.h"
 #include "support/FakeClipboardHistory.h"
 #include "support/TestImages.h"
 #include "support/TestSupport.h"
@@ -336,6 +337,36 @@ TEST_F(ClipboardModuleViewTest, RowsFollowTheScrolling)
     EXPECT_EQ(view->rows().last()->item().title(), "entry 199");
     EXPECT_LE(view->rows().size(), built);
     EXPECT_EQ(view->host()->findChildren<ClipboardRow*>().size(), view->rows().size());
+}
+
+TEST_F(ClipboardModuleViewTest, EveryRowTellsItsAgeFromOneNow)
+{
+    // Ages 7 s, 17 s, 27 s … apart from the 45 s and one-minute steps. Rows drawn or built later (as the
+    // list scrolls) still tell their age from the moment the list was shown.
+    QList<ClipItem> items;
+    for (int i = 0; i < 40; ++i)
+        items.append(textEntry(QStringLiteral("entry %1").arg(i), (7 + 10.0 * i) / 60));
+    open(items);
+    const QDateTime shown = clock.wallNow();
+    clock.advance(25);
+    const auto check = [&](const QDateTime& now) {
+        for (ClipboardRow* row : view->rows()) {
+            SCOPED_TRACE(row->item().title().toStdString());
+            EXPECT_TRUE(row->subtitleText().endsWith(RelativeTime::string(row->item().dateTime(), now)))
+                << row->subtitleText().toStdString();
+        }
+    };
+    check(shown);
+    for (int i = 0; i < 39; ++i)
+        press(Qt::Key_Down);
+    drainEvents();
+    EXPECT_EQ(view->rows().last()->item().title(), "entry 39");
+    check(shown);
+    // Shown again, the list takes a new now for all its rows.
+    view->hide();
+    clock.advance(40);
+    view->show();
+    check(clock.wallNow());
 }
 
 TEST_F(ClipboardModuleViewTest, RowParts)

@@ -231,6 +231,25 @@ TEST_F(InspectorViewsTest, ImageCellsFollowTheirOrderAndSkipMissingValues)
               (QStringList{"Dimensions", "Format", "File Size", "Color Space", "Bit Depth", "Resolution"}));
 }
 
+TEST_F(InspectorViewsTest, AThumbnailThatArrivesLaterLeavesTheCardAsItIs)
+{
+    auto view = imageView();
+    inspectors.imageReader.quick = false; // a large image: its thumbnail is made off the main thread
+    ASSERT_TRUE(inspectors.image.load(file("/p/photo.jpg")));
+    QWidget* card = view->card();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(inspectors.image.thumbnail().isNull());
+    const QImage before = view->tile()->grab().toImage();
+    inspectors.settle();
+    ASSERT_FALSE(inspectors.image.thumbnail().isNull());
+    // The same card, not one made again (which fades the whole card in a second time); its tile now
+    // shows the picture.
+    EXPECT_EQ(view->card(), card);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(labels(view->card()).first(), QStringLiteral("Dimensions"));
+    EXPECT_NE(view->tile()->grab().toImage(), before);
+}
+
 TEST_F(InspectorViewsTest, ATextFileDroppedShowsTheNoticeForTwoSeconds)
 {
     auto audio = audioView();

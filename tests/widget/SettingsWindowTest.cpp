@@ -143,9 +143,14 @@ TEST_F(SettingsWindow, GeneralFooterAndAnUnofferedDelay)
     auto* page = static_cast<GeneralSettings*>(view->page());
     auto* delay = controlOf<PopUpPicker>(page, QStringLiteral("Open on hover"));
     ASSERT_NE(delay, nullptr);
-    EXPECT_EQ(delay->currentIndex(), -1);
+    // A delay none of the choices offers shows the nearest one; the stored value stays in force.
+    EXPECT_EQ(delay->currentIndex(), 2);
+    EXPECT_EQ(delay->titles().value(delay->currentIndex()), QStringLiteral("0.5 s"));
     EXPECT_EQ(delay->width(), 150);
     EXPECT_EQ(fx.settings.hoverOpenDelay(), 0.7);
+    fx.settings.setHoverOpenDelay(30);
+    EXPECT_EQ(delay->titles().value(delay->currentIndex()), QStringLiteral("2 s"));
+    EXPECT_EQ(fx.settings.hoverOpenDelay(), 30);
     EXPECT_FALSE(page->behaviorGroup()->footer());
     fx.settings.setShowAutomatically(false);
     EXPECT_EQ(page->behaviorGroup()->footer(),
@@ -376,6 +381,28 @@ TEST_F(SettingsWindow, PrivacyHistorySwitchStartsAndStopsPolling)
     EXPECT_TRUE(fx.history->service->isPolling());
 }
 
+TEST_F(SettingsWindow, ExcludedAppsStartWithThePasswordManagersAndSayWhatToType)
+{
+    SettingsFixture fx;
+    auto view = fx.view(SettingsSection::privacy);
+    view->show();
+    auto* page = static_cast<PrivacySettings*>(view->page());
+    const QStringList shown = page->editor()->toPlainText().split(u'\n');
+    EXPECT_EQ(shown, SettingsStore::defaultExcludedApps());
+    for (const char* id : {"KeePassXC", "kwalletmanager5", "org.gnome.seahorse.Application", "1password", "bitwarden"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(id))) << id;
+    for (const QString& id : shown)
+        EXPECT_FALSE(id.startsWith(QStringLiteral("com.agilebits")) || id.startsWith(QStringLiteral("com.apple"))) << qPrintable(id);
+    QStringList footers;
+    for (SettingsGroup* g : page->findChildren<SettingsGroup*>())
+        footers.append(g->footer().value_or(QString()));
+    EXPECT_TRUE(footers.contains(QStringLiteral(
+        "Copies made in these apps are never recorded. One app per line: its menu entry's file name without "
+        "\".desktop\" (as in /usr/share/applications), or its window class, the second name that \"xprop WM_CLASS\" "
+        "prints. When unsure, add both.")))
+        << qPrintable(footers.join(u'|'));
+}
+
 TEST_F(SettingsWindow, ExcludedAppsEditorKeepsWhatIsTypedAndStoresItClean)
 {
     SettingsFixture fx({{QStringLiteral("clipboard.excludedApps"), QStringList{"org.one"}}});
@@ -469,6 +496,36 @@ TEST_F(SettingsWindow, AboutSkipAndDownload)
     fx.settings.setAutoCheckUpdates(false);
     QTest::mouseClick(page->quitButton(), Qt::LeftButton);
     EXPECT_EQ(fx.app.terminations, 1);
+}
+
+TEST_F(SettingsWindow, AnEndlessVersionLeavesSkipAndDownloadInThePane)
+{
+    for (const QChar c : {u'7', u'W'}) {
+        SCOPED_TRACE(QString(c).toStdString());
+        SettingsFixture fx;
+        auto view = fx.view(SettingsSection::about);
+        view->show();
+        auto* page = static_cast<AboutSettings*>(view->page());
+        QTest::mouseClick(page->checkNowButton(), Qt::LeftButton);
+        const QString version = QStringLiteral("2.0.") + QString(10000, c);
+        fx.network.answerFeed(
+            QStringLiteral(R"({"version":"%1","url":"https://updates.example.org/r/2"})").arg(version).toUtf8());
+        ASSERT_TRUE(fx.updates.state().isAvailable());
+        QApplication::processEvents();
+        for (QWidget* button : {static_cast<QWidget*>(page->skipButton()), static_cast<QWidget*>(page->downloadButton())}) {
+            ASSERT_TRUE(button->isVisibleTo(page));
+            const QRect shown(button->mapTo(view.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(view->rect().contains(shown)) << shown.x() << " + " << shown.width() << " in " << view->width();
+        }
+        const QString title = page->statusRow()->title();
+        EXPECT_TRUE(title.startsWith(QStringLiteral("Version 2.0.") + c)) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(QString(c) + QStringLiteral(" is available"))) << title.toStdString();
+        EXPECT_LT(title.size(), 60);
+        // The whole version is still there to read, and Skip remembers all of it.
+        EXPECT_TRUE(page->statusRow()->toolTip().contains(version));
+        QTest::mouseClick(page->skipButton(), Qt::LeftButton);
+        EXPECT_EQ(fx.settings.skippedUpdateVersion(), version);
+    }
 }
 
 TEST_F(SettingsWindow, AboutWithoutAnUpdateSiteOffersNoCheck)

@@ -11,6 +11,7 @@
 #include "Modules/Clipboard/ClipboardRow.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/Clipboard/ClipboardService.h"
+#include "Platform/Clock.h"
 #include "Services/SettingsStore.h"
 
 #include <QFontMetricsF>
@@ -183,8 +184,16 @@ void ClipboardModuleView::togglePin(const QUuid& id)
         model_.togglePin(*item);
 }
 
+void ClipboardModuleView::takeNow()
+{
+    now_ = Clock::shared().wallNow();
+    for (const auto& p : std::as_const(placed_))
+        p->row->setNow(now_);
+}
+
 void ClipboardModuleView::rebuild()
 {
+    takeNow();
     results_ = model_.results();
     QHash<QUuid, qsizetype> index;
     index.reserve(results_.size());
@@ -286,6 +295,7 @@ void ClipboardModuleView::fillRows()
         p->row = new ClipboardRow(e, {[this, id] { use(id); }, [this, id] { togglePin(id); },
                                       [this, id] { remove(id); }, [this, id] { model_.hover(id); }},
                                   host_);
+        p->row->setNow(now_);
         p->y.setOnChange([raw = p.get()] {
             raw->row->move(static_cast<int>(kListPadding), static_cast<int>(std::lround(raw->y.value())));
         });
@@ -369,6 +379,7 @@ bool ClipboardModuleView::eventFilter(QObject* watched, QEvent* event)
 void ClipboardModuleView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    takeNow();
     model_.appear();
     search_->setFocused(true);
 }

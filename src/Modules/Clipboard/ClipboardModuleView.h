@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QUuid>
+#include <QDateTime>
 #include <QWidget>
 
 #include <functional>
@@ -64,6 +65,7 @@ private:
     struct Placed;
     bool routeKey(QKeyEvent* event);
     void rebuild();
+    void takeNow();
     void layoutContent();
     void placeRows(bool viewportChanged = false);
     // Builds the rows that come into view and lets go of those far outside it.
@@ -87,6 +89,9 @@ private:
     QWidget* count_;
     GlyphButton* clear_;
     QList<ClipItem> results_;
+    // Every row's age is told from this one moment, taken when the list is shown or its entries change,
+    // so that a newer entry never reads older than the one below it.
+    QDateTime now_;
     QList<QUuid> order_;
     QHash<QUuid, std::shared_ptr<Placed>> placed_;
     // The row last brought to the centre: kept there while the list's height still changes (the

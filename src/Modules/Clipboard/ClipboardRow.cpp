@@ -92,6 +92,14 @@ void ClipboardRow::setItem(const ClipItem& item)
     update();
 }
 
+void ClipboardRow::setNow(const QDateTime& now)
+{
+    if (now == now_)
+        return;
+    now_ = now;
+    update();
+}
+
 void ClipboardRow::release()
 {
     hide();
@@ -131,7 +139,8 @@ QStringList ClipboardRow::subtitleParts() const
     QStringList parts{*detail_};
     if (item_.appName)
         parts << bullet() << *item_.appName;
-    parts << bullet() << RelativeTime::string(item_.dateTime());
+    parts << bullet() << (now_.isValid() ? RelativeTime::string(item_.dateTime(), now_)
+                                         : RelativeTime::string(item_.dateTime()));
     return parts;
 }
 

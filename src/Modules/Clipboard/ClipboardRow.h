@@ -4,6 +4,7 @@
 #include "Platform/Appearance.h"
 #include "Modules/Clipboard/ClipItem.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ public:
 
     const ClipItem& item() const { return item_; }
     void setItem(const ClipItem& item);
+    // The moment the age is told from; the list gives all its rows the same one (the clock's time when
+    // none is given).
+    void setNow(const QDateTime& now);
     // Hides the row and deletes it once that is safe: after its menu has closed, never inside an event
     // it is still handling.
     void release();
@@ -94,4 +98,5 @@ private:
     // Decoded on first paint, so only rows that show decode their thumbnails and icons.
     mutable std::optional<QImage> preview_;
     mutable std::optional<QString> detail_;
+    QDateTime now_;
 };

@@ -1,6 +1,7 @@
 #include "Modules/ImageInfo/ImageInfoModuleView.h"
 
 #include "Core/EmptyStateView.h"
+#include "Core/Motion.h"
 #include "Modules/ImageInfo/ImageInspector.h"
 #include "Services/FileChooser.h"
 #include "Utilities/FileSize.h"
@@ -15,7 +16,15 @@ ImageInfoModuleView::ImageInfoModuleView(std::function<void()> onBack, ImageInsp
                         QStringLiteral("Choose an image…"), parent),
       inspector_(inspector), panel_(panel)
 {
-    connect(&inspector_, &ImageInspector::infoChanged, this, &ImageInfoModuleView::fileChanged);
+    connect(&inspector_, &ImageInspector::infoChanged, this, [this] {
+        thumbnailOpacity_.jumpTo(1);
+        fileChanged();
+    });
+    connect(&inspector_, &ImageInspector::thumbnailChanged, this, &ImageInfoModuleView::thumbnailArrived);
+    thumbnailOpacity_.setOnChange([this] {
+        if (tile_)
+            tile_->update();
+    });
     connect(&inspector_, &ImageInspector::rejectedChanged, this, &ImageInfoModuleView::updateWell);
     connect(&inspector_.recents(), &RecentFiles::itemsChanged, this, &ImageInfoModuleView::recentsChanged);
     start();
@@ -57,6 +66,15 @@ QWidget* ImageInfoModuleView::makeWellContent()
     return empty_;
 }
 
+void ImageInfoModuleView::thumbnailArrived()
+{
+    // The card stays as it is; only its picture appears.
+    thumbnailOpacity_.jumpTo(0);
+    thumbnailOpacity_.animateTo(1, Motion::quick());
+    if (tile_)
+        tile_->update();
+}
+
 void ImageInfoModuleView::updateWell()
 {
     if (inspector_.rejected())
@@ -78,6 +96,7 @@ QWidget* ImageInfoModuleView::makeCard()
         const QRectF room = bounds.adjusted(5, 5, -5, -5);
         const QSizeF fitted = QSizeF(image.size()).scaled(room.size(), Qt::KeepAspectRatio);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(thumbnailOpacity_.value());
         p.drawImage(QRectF(room.center().x() - fitted.width() / 2, room.center().y() - fitted.height() / 2,
                            fitted.width(), fitted.height()),
                     image);

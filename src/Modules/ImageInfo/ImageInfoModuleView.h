@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/AnimatedValue.h"
 #include "Media/ImageInfo.h"
 #include "Modules/InspectorCard.h"
 #include "Modules/InspectorToolView.h"
@@ -43,9 +44,12 @@ protected:
 
 private:
     void updateWell();
+    void thumbnailArrived();
 
     ImageInspector& inspector_;
     PanelControl* panel_;
     EmptyStateView* empty_ = nullptr;
     QPointer<QWidget> tile_;
+    // A thumbnail made after the card was shown fades in on its own.
+    Animated<double> thumbnailOpacity_{1};
 };

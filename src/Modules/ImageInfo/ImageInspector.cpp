@@ -50,8 +50,14 @@ void ImageInspector::reject()
 
 void ImageInspector::show(std::optional<ImageInfo> info, std::optional<QUrl> url, QImage thumbnail)
 {
-    if (info_ == info && url_ == url && thumbnail_.cacheKey() == thumbnail.cacheKey())
+    if (info_ == info && url_ == url) {
+        // The same image, its thumbnail made later: only the picture changes.
+        if (thumbnail_.cacheKey() == thumbnail.cacheKey())
+            return;
+        thumbnail_ = std::move(thumbnail);
+        Q_EMIT thumbnailChanged();
         return;
+    }
     info_ = std::move(info);
     url_ = std::move(url);
     thumbnail_ = std::move(thumbnail);

@@ -50,7 +50,8 @@ public:
     static QString summary(const ImageInfo& info);
 
 Q_SIGNALS:
-    void infoChanged(); // info, url and thumbnail
+    void infoChanged();      // info, url and thumbnail
+    void thumbnailChanged(); // the thumbnail alone, of the image already shown
     void rejectedChanged();
 
 private:

@@ -1,5 +1,7 @@
 #include "Platform/Linux/QtAlerts.h"
 
+#include "Platform/PanelWindow.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -35,6 +37,8 @@ int QtAlerts::run(const Alert& alert)
             box.setEscapeButton(b);
         buttons.append(b);
     }
+    box.winId();
+    PanelWindow::shared().keepBeneath(box.windowHandle());
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
 }

@@ -1,5 +1,7 @@
 #include "Platform/Linux/QtFileDialogs.h"
 
+#include "Platform/PanelWindow.h"
+
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QMimeDatabase>
@@ -53,6 +55,7 @@ void QtFileDialogs::chooseFile(const QString& message, const QStringList& types,
             c(path);
     });
     dialog->open();
+    PanelWindow::shared().keepBeneath(dialog->windowHandle());
 }
 
 void QtFileDialogs::chooseFolders(const QString& message, const QString& prompt,
@@ -76,4 +79,5 @@ void QtFileDialogs::chooseFolders(const QString& message, const QString& prompt,
             c(paths);
     });
     dialog->open();
+    PanelWindow::shared().keepBeneath(dialog->windowHandle());
 }

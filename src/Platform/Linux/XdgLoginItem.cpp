@@ -85,7 +85,8 @@ QString XdgLoginItem::entryText() const
 bool XdgLoginItem::registerItem(QString* error)
 {
     QString dirError;
-    if (!XdgPaths::ensurePrivateDirectory(QFileInfo(path_).absolutePath(), &dirError)) {
+    // The autostart folder belongs to the desktop: its mode is the user's to choose.
+    if (!XdgPaths::ensureDirectory(QFileInfo(path_).absolutePath(), &dirError)) {
         if (error)
             *error = dirError;
         return false;

@@ -71,6 +71,7 @@ X11ActiveApplication::X11ActiveApplication(X11Connection* connection, DesktopEnt
     if (const auto facts = readActiveWindow()) {
         lastWindow_ = facts->window;
         lastKey_ = applicationKey(*facts);
+        lastOwn_ = facts->own;
         if (!facts->own)
             frontmost_ = describe(*facts);
     }
@@ -109,7 +110,7 @@ ActiveApplication::Info X11ActiveApplication::describe(const WindowFacts& f) con
     return Info{f.wmClass, f.wmClass};
 }
 
-bool X11ActiveApplication::windowActivated(const std::optional<WindowFacts>& facts)
+bool X11ActiveApplication::windowActivated(const std::optional<WindowFacts>& facts, bool ownWindowClosed)
 {
     // None comes and goes between two windows; it names no application.
     if (!facts || facts->window == XCB_WINDOW_NONE)
@@ -119,9 +120,14 @@ bool X11ActiveApplication::windowActivated(const std::optional<WindowFacts>& fac
     lastWindow_ = facts->window;
     const QString key = applicationKey(*facts);
     const bool sameApplication = key == lastKey_;
+    if (facts->own && !lastOwn_)
+        keyBeforeOwn_ = lastKey_;
+    // A dialog of ours closed and the focus went back to where it was: nobody activated anything.
+    const bool handedBack = lastOwn_ && ownWindowClosed && !facts->own && key == keyBeforeOwn_;
+    lastOwn_ = facts->own;
     lastKey_ = key;
     frontmost_ = facts->own ? std::nullopt : std::optional<Info>(describe(*facts));
-    if (sameApplication || facts->own || !isRegular(*facts))
+    if (sameApplication || handedBack || facts->own || !isRegular(*facts))
         return false;
     Q_EMIT otherApplicationActivated();
     return true;
@@ -134,7 +140,18 @@ void X11ActiveApplication::handle(xcb_generic_event_t* event)
     const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(event);
     if (n->window != connection_->root() || n->atom != activeAtom_)
         return;
-    windowActivated(readActiveWindow());
+    const xcb_window_t before = lastWindow_;
+    const bool closed = lastOwn_ && before != XCB_WINDOW_NONE && !isViewable(before);
+    windowActivated(readActiveWindow(), closed);
+}
+
+bool X11ActiveApplication::isViewable(xcb_window_t window)
+{
+    xcb_connection_t* c = connection_->connection();
+    auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(r);
+    return viewable;
 }
 
 std::optional<X11ActiveApplication::WindowFacts> X11ActiveApplication::readActiveWindow()

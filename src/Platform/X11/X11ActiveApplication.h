@@ -39,12 +39,14 @@ public:
     Info describe(const WindowFacts& facts) const;
 
     // A new value of _NET_ACTIVE_WINDOW (none for None); reports another regular application's
-    // activation. Returns whether it did.
-    bool windowActivated(const std::optional<WindowFacts>& facts);
+    // activation. Returns whether it did. `ownWindowClosed`: the window active until now was one of
+    // ours and has closed, so the window manager is handing the focus back.
+    bool windowActivated(const std::optional<WindowFacts>& facts, bool ownWindowClosed = false);
 
 private:
     void handle(xcb_generic_event_t* event);
     std::optional<WindowFacts> readActiveWindow();
+    bool isViewable(xcb_window_t window);
     WindowFacts readFacts(xcb_window_t window);
 
     X11Connection* connection_;
@@ -53,5 +55,8 @@ private:
     xcb_atom_t activeAtom_ = XCB_ATOM_NONE;
     xcb_window_t lastWindow_ = XCB_WINDOW_NONE;
     QString lastKey_;
+    bool lastOwn_ = false;
+    // The application that was active when one of our windows took the focus.
+    QString keyBeforeOwn_;
     std::optional<Info> frontmost_;
 };

@@ -111,6 +111,7 @@ void X11PanelWindow::raise(QWindow* window)
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(connection_.connection(), xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_STACK_MODE, &above);
     connection_.flush();
+    stayBeneathDialogs();
 }
 
 void X11PanelWindow::restackAll()
@@ -119,6 +120,78 @@ void X11PanelWindow::restackAll()
         if (it.value()->isVisible())
             raise(it.value());
     }
+}
+
+void X11PanelWindow::keepBeneath(QWindow* dialog)
+{
+    if (!dialog || dialogs_.contains(dialog))
+        return;
+    dialogs_.append(dialog);
+    connect(dialog, &QObject::destroyed, this, [this] { dialogs_.removeAll(nullptr); });
+    if (!watchingRoot_) {
+        // A window manager frames the dialog after it is mapped, and restacks it later: follow both.
+        watchingRoot_ = true;
+        connection_.addRootEventMask(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    }
+    stayBeneathDialogs();
+}
+
+xcb_window_t X11PanelWindow::topLevelOf(xcb_window_t window)
+{
+    // The child of the root that holds the window: the window manager's frame, or the window itself.
+    xcb_connection_t* c = connection_.connection();
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        if (!r)
+            return XCB_WINDOW_NONE;
+        const xcb_window_t parent = r->parent;
+        const xcb_window_t root = r->root;
+        std::free(r);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return window;
+        window = parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+bool X11PanelWindow::stayBeneathDialogs()
+{
+    dialogs_.removeAll(nullptr);
+    QSet<xcb_window_t> tops;
+    for (const QPointer<QWindow>& d : std::as_const(dialogs_)) {
+        if (d->isVisible()) {
+            const xcb_window_t top = topLevelOf(xcb_window_t(d->winId()));
+            if (top != XCB_WINDOW_NONE)
+                tops.insert(top);
+        }
+    }
+    if (tops.isEmpty())
+        return false;
+    // The root's children come bottom first: the panel goes beneath the lowest of the dialogs.
+    xcb_connection_t* c = connection_.connection();
+    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, connection_.root()), nullptr);
+    if (!r)
+        return false;
+    const xcb_window_t* children = xcb_query_tree_children(r);
+    xcb_window_t lowest = XCB_WINDOW_NONE;
+    bool panelAbove = false;
+    for (int i = 0, n = xcb_query_tree_children_length(r); i < n; ++i) {
+        if (lowest == XCB_WINDOW_NONE && tops.contains(children[i]))
+            lowest = children[i];
+        else if (lowest != XCB_WINDOW_NONE && windows_.contains(children[i]))
+            panelAbove = true;
+    }
+    std::free(r);
+    if (lowest == XCB_WINDOW_NONE || !panelAbove)
+        return true;
+    for (auto it = qtWindows_.cbegin(); it != qtWindows_.cend(); ++it) {
+        if (!it.value()->isVisible())
+            continue;
+        const uint32_t values[] = {lowest, XCB_STACK_MODE_BELOW};
+        xcb_configure_window(c, it.key(), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    }
+    connection_.flush();
+    return true;
 }
 
 void X11PanelWindow::handle(xcb_generic_event_t* event)
@@ -136,7 +209,7 @@ void X11PanelWindow::handle(xcb_generic_event_t* event)
         }
         return;
     }
-    if (!restackWithoutManager_)
+    if (!restackWithoutManager_ && !watchingRoot_)
         return;
     xcb_window_t subject = XCB_WINDOW_NONE;
     if (type == XCB_MAP_NOTIFY)
@@ -146,8 +219,12 @@ void X11PanelWindow::handle(xcb_generic_event_t* event)
     else if (type == XCB_CIRCULATE_NOTIFY)
         subject = reinterpret_cast<const xcb_circulate_notify_event_t*>(event)->window;
     // Our own restack reports back as well: only another window's change calls for one.
-    if (subject != XCB_WINDOW_NONE && !windows_.contains(subject))
+    if (subject == XCB_WINDOW_NONE || windows_.contains(subject))
+        return;
+    if (restackWithoutManager_)
         restackAll();
+    else
+        stayBeneathDialogs();
 }
 
 void X11PanelWindow::takeKeyboard(QWindow* window)

@@ -3,7 +3,9 @@
 #include "Platform/PanelWindow.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 
 #include <xcb/xcb.h>
@@ -25,6 +27,7 @@ public:
     void setInputRect(QWindow* window, const QRect& rect) override;
     void setVisibleRegion(QWindow* window, const QRegion& region) override;
     void raise(QWindow* window) override;
+    void keepBeneath(QWindow* dialog) override;
     void takeKeyboard(QWindow* window) override;
     void returnKeyboard(QWindow* window) override;
     bool hasKeyboard(const QWindow* window) const override;
@@ -35,6 +38,9 @@ private:
     void handle(xcb_generic_event_t* event);
     void applyBounding(xcb_window_t window);
     void restackAll();
+    // Puts the visible panel windows beneath the lowest shown dialog; false when none is shown.
+    bool stayBeneathDialogs();
+    xcb_window_t topLevelOf(xcb_window_t window);
     bool queryCompositor();
 
     X11Connection& connection_;
@@ -46,4 +52,6 @@ private:
     QSet<xcb_window_t> windows_;
     QHash<xcb_window_t, QRegion> visible_;
     QHash<xcb_window_t, QWindow*> qtWindows_;
+    QList<QPointer<QWindow>> dialogs_;
+    bool watchingRoot_ = false;
 };
