@@ -32,6 +32,7 @@ CONTROL_ROLES = {
     "page tab list", "page tab", "text", "entry", "combo box", "menu", "menu item", "popup menu",
     "check menu item", "radio menu item", "scroll bar",
 }
+CONTAINER_ROLES = {"filler", "panel", "scroll pane", "viewport", "frame", "window", "label", "application"}
 POPUP_ROLES = {"menu", "popup menu", "dialog", "alert", "file chooser"}
 WINDOW_ROLES = {"frame", "window", "dialog", "alert", "file chooser"}
 PRESS = {"Press", "Toggle", "press", "toggle", "click"}
@@ -210,7 +211,7 @@ def is_control(node):
     # its children is not one).
     # Text that can be selected with the mouse takes the focus too, but is text, not a control.
     acts = [a for a in actions(node) if a != "SetFocus"]
-    return bool(acts) or ("focusable" in states(node) and node.get_child_count() == 0 and role(node) != "label")
+    return bool(acts) or ("focusable" in states(node) and role(node) not in CONTAINER_ROLES)
 
 
 def describe(node):
