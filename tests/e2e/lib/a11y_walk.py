@@ -218,6 +218,12 @@ def describe(node):
     return f"{role(node)} {name(node)!r}"
 
 
+def reads(node):
+    """What a reader is given: name, role, value, states that it announces."""
+    st = sorted(states(node) & {"checked", "selected", "focused", "expanded"})
+    print(f"  reads: {name(node)!r}, {role(node)}, value {value_text(node)!r}, {st}", flush=True)
+
+
 def check(scope, what):
     """Every control on screen in `scope` has a name and a control's role."""
     controls = 0
@@ -491,6 +497,7 @@ def check_tools():
         elif tool == "Color":
             do(need(view, "push button", "#FF8000", "a recent colour swatch"))
             hexrow = need(view, "push button", "HEX", "the HEX row")
+            reads(hexrow)
             if value_text(hexrow) != "#FF8000":
                 fail(f"the HEX row's value is {value_text(hexrow)!r}")
             for label in ("RGB", "HSL"):
@@ -526,6 +533,7 @@ def check_settings():
         fail(f"the sections read {names}")
     EVENTS.clear()
     do(find(settings(), "page tab", "Privacy"))
+    reads(find(settings(), "page tab", "Privacy"))
     heard("the Privacy section's selection", 5,
           lambda t, r, n, d: (t.endswith("selected") and n == "Privacy" and d == 1) or t == "object:selection-changed")
     EVENTS.clear()
@@ -551,10 +559,12 @@ def check_settings():
         check(settings(), f"Settings, {section}")
         if section == "General":
             delay = need(view, "combo box", "Open on hover", "Open on hover")
+            reads(delay)
             if not value_text(delay):
                 fail("Open on hover has no value")
         if section == "Shortcuts":
             combo = need(view, "push button", "Open Clipboard", "the Open Clipboard field")
+            reads(combo)
             if value_text(combo) != "Super+Shift+V":
                 fail(f"the Open Clipboard field's value is {value_text(combo)!r}")
         if section == "Privacy":
