@@ -376,9 +376,9 @@ TEST_F(SettingsWindow, PrivacyHistorySwitchStartsAndStopsPolling)
     auto* remember = controlOf<KitSwitch>(view->page(), QStringLiteral("Remember clipboard history"));
     QTest::mouseClick(remember, Qt::LeftButton);
     EXPECT_FALSE(fx.settings.clipboardEnabled());
-    EXPECT_FALSE(fx.history->service->isPolling());
+    EXPECT_FALSE(fx.history->service->isWatching());
     QTest::mouseClick(remember, Qt::LeftButton);
-    EXPECT_TRUE(fx.history->service->isPolling());
+    EXPECT_TRUE(fx.history->service->isWatching());
 }
 
 TEST_F(SettingsWindow, ExcludedAppsStartWithThePasswordManagersAndSayWhatToType)
@@ -523,6 +523,7 @@ TEST_F(SettingsWindow, AnEndlessVersionLeavesSkipAndDownloadInThePane)
         EXPECT_LT(title.size(), 60);
         // The whole version is still there to read, and Skip remembers all of it.
         EXPECT_TRUE(page->statusRow()->toolTip().contains(version));
+        VisualArtifacts::save(view->grab().toImage(), QStringLiteral("about-endless-version-") + c);
         QTest::mouseClick(page->skipButton(), Qt::LeftButton);
         EXPECT_EQ(fx.settings.skippedUpdateVersion(), version);
     }
