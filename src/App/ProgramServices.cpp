@@ -119,6 +119,7 @@ ProgramServices::Objects::Objects()
                      Defaults::shared()),
       modules(settings, Haptics::shared(), &panel),
       shortcuts(Defaults::shared(), HotKeys::shared(), [this] { return panelControl(); },
+                ModuleDescriptor::hotKeyDefaults(),
                 [this](ShortcutAction action, PanelControl& panel) {
                     ModuleDescriptor::performHotKey(action, panel, modules);
                 }),
