@@ -20,7 +20,8 @@ AudioInspector::AudioInspector(const AudioMetadataReading& reader, const TempoDe
                                Background& background, Defaults& defaults, QObject* parent)
     : QObject(parent), reader_(reader), detector_(detector), preview_(preview), settings_(settings),
       haptics_(haptics), clock_(clock), background_(background),
-      recents_(defaults, clock, QString::fromLatin1(ModuleDescriptor::of(VarekModule::audioInfo).recentFilesKey), RecentFiles::kLimit)
+      recents_(defaults, clock,
+               QString::fromLatin1(ModuleDescriptor::of(VarekModule::audioInfo).recentFilesKey), RecentFiles::kLimit)
 {
 }
 

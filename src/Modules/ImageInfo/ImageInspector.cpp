@@ -16,7 +16,9 @@
 ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& settings, Haptics& haptics, Clock& clock,
                                Background& background, Defaults& defaults, QObject* parent)
     : QObject(parent), reader_(reader), settings_(settings), haptics_(haptics), clock_(clock),
-      background_(background), recents_(defaults, clock, QString::fromLatin1(ModuleDescriptor::of(VarekModule::imageInfo).recentFilesKey), RecentFiles::kLimit)
+      background_(background),
+      recents_(defaults, clock,
+               QString::fromLatin1(ModuleDescriptor::of(VarekModule::imageInfo).recentFilesKey), RecentFiles::kLimit)
 {
 }
 
