@@ -193,7 +193,7 @@ TEST(ModuleDescriptor, ClipboardStartsWhenOnAndClearsAtQuitOnlyWhenAsked)
         ASSERT_EQ(history.service->items().size(), 2);
 
         ModuleDescriptor::startAll(modules);
-        EXPECT_EQ(history.service->isPolling(), c.polling);
+        EXPECT_EQ(history.service->isWatching(), c.polling);
         ModuleDescriptor::quitAll(modules);
         EXPECT_EQ(history.service->items().size(), c.itemsAfterQuit);
     }
