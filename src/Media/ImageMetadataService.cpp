@@ -6,7 +6,6 @@
 #include "Media/ResolutionReader.h"
 #include "Media/VipsRuntime.h"
 #include "Media/TiffFile.h"
-#include "Platform/TypeConformance.h"
 
 #include <QFileInfo>
 
@@ -301,7 +300,7 @@ std::optional<ImageInfo> readWide(const ImageFile& file, const QString& path)
 
 bool ImageMetadataService::supports(const QString& path) const
 {
-    return TypeConformance::conforms(path, TypeConformance::Kind::Image, true);
+    return namesImage(path);
 }
 
 std::optional<ImageInfo> ImageMetadataService::read(const QString& path) const

@@ -1,6 +1,5 @@
 #include "Modules/Assets/AssetShelfService.h"
 
-#include "Media/FileThumbnailer.h"
 #include "Media/FileThumbnailing.h"
 #include "Platform/Background.h"
 #include "Platform/Clock.h"
@@ -91,8 +90,6 @@ void AssetShelfService::pruneMissing()
         qCInfo(lcShelf, "%lld staged files were gone and left the shelf.", static_cast<long long>(before - items_.size()));
         save();
     }
-    for (const ShelfItem& item : std::as_const(items_))
-        loadThumbnail(item);
 }
 
 void AssetShelfService::add(const QList<QUrl>& urls)
@@ -120,7 +117,7 @@ void AssetShelfService::add(const QList<QUrl>& urls)
         return;
     setItems(std::move(items));
     for (const ShelfItem& item : std::as_const(added))
-        loadThumbnail(item);
+        requestThumbnail(item);
     if (env_.settings.hapticFeedback())
         env_.haptics.perform();
     save();
@@ -158,13 +155,13 @@ void AssetShelfService::reveal(const ShelfItem& item)
     env_.workspace.reveal(item.path);
 }
 
-void AssetShelfService::loadThumbnail(const ShelfItem& item)
+void AssetShelfService::requestThumbnail(const ShelfItem& item)
 {
-    if (thumbnails_.contains(item.id) || requested_.contains(item.id))
+    if (thumbnails_.contains(item.id) || requested_.contains(item.id) || failed_.contains(item.id))
         return;
     requested_.insert(item.id);
     QPointer<AssetShelfService> self(this);
-    FileThumbnailing* thumbnailer = &env_.thumbnailer;
+    const FileThumbnailing* thumbnailer = &env_.thumbnailer;
     const QUuid id = item.id;
     const QString path = item.path;
     env_.background.run(Background::Priority::Utility, [self, thumbnailer, id, path] {
@@ -180,8 +177,12 @@ void AssetShelfService::loadThumbnail(const ShelfItem& item)
             // A thumbnail for an item removed meanwhile is not kept.
             const bool present = std::any_of(self->items_.cbegin(), self->items_.cend(),
                                              [&](const ShelfItem& i) { return i.id == id; });
-            if (image.isNull() || !present)
+            if (!present)
                 return;
+            if (image.isNull()) {
+                self->failed_.insert(id);
+                return;
+            }
             QHash<QUuid, QImage> thumbnails = self->thumbnails_;
             thumbnails.insert(id, image);
             self->setThumbnails(std::move(thumbnails));

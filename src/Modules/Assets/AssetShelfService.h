@@ -33,7 +33,7 @@ public:
 
     struct Environment {
         Background& background;
-        FileThumbnailing& thumbnailer;
+        const FileThumbnailing& thumbnailer;
         Workspace& workspace;
         AudioPreviewService& preview;
         Haptics& haptics;
@@ -41,8 +41,8 @@ public:
         Clock& clock;
     };
 
-    // Loads `storePath`, then drops the items whose file has gone (rewriting the file when any did) and
-    // asks for the thumbnails of the rest.
+    // Loads `storePath`, then drops the items whose file has gone (rewriting the file when any did). No
+    // thumbnail is asked for until the shelf draws its items.
     AssetShelfService(const Environment& environment, QString storePath, QObject* parent = nullptr);
     // The program's one instance (the composition root's).
     static AssetShelfService& shared();
@@ -63,6 +63,9 @@ public:
     void clear();
     void open(const ShelfItem& item);
     void reveal(const ShelfItem& item);
+    // Asks for the item's thumbnail unless it is in, on its way, or could not be made. The shelf asks
+    // when it draws an item, so that a start with staged files makes none (nor loads what makes them).
+    void requestThumbnail(const ShelfItem& item);
 
     // Blocks until every save made so far is on disk.
     void flushPendingWrites();
@@ -75,7 +78,6 @@ private:
     void setItems(QList<ShelfItem> items);
     void setThumbnails(QHash<QUuid, QImage> thumbnails);
     void pruneMissing();
-    void loadThumbnail(const ShelfItem& item);
     void save();
 
     Environment env_;
@@ -86,4 +88,6 @@ private:
     QHash<QUuid, QImage> thumbnails_;
     // Asked for and not answered yet, so one item never has two requests in flight.
     QSet<QUuid> requested_;
+    // Answered without a thumbnail: not asked again.
+    QSet<QUuid> failed_;
 };
