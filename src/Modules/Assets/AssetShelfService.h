@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include "Services/FilePresence.h"
 #include "Services/ListFile.h"
 
 #include <QObject>
@@ -41,8 +42,9 @@ public:
         Clock& clock;
     };
 
-    // Loads `storePath`, then drops the items whose file has gone (rewriting the file when any did) and
-    // asks for the thumbnails of the rest.
+    // Loads `storePath` and asks for the thumbnails; the items whose file has gone are dropped (and the
+    // file rewritten) as the workers for user files report them, so a mount that never answers holds
+    // none of it up.
     AssetShelfService(const Environment& environment, QString storePath, QObject* parent = nullptr);
     // The program's one instance (the composition root's).
     static AssetShelfService& shared();
@@ -61,8 +63,11 @@ public:
     void add(const QList<QUrl>& urls);
     void remove(const ShelfItem& item);
     void clear();
+    // Open and show in the file manager only a file that is still there; one that has gone does nothing.
     void open(const ShelfItem& item);
     void reveal(const ShelfItem& item);
+    // What is known of the staged files on disk, from the workers for user files.
+    FilePresence& presence() { return presence_; }
 
     // Blocks until every save made so far is on disk.
     void flushPendingWrites();
@@ -74,7 +79,7 @@ Q_SIGNALS:
 private:
     void setItems(QList<ShelfItem> items);
     void setThumbnails(QHash<QUuid, QImage> thumbnails);
-    void pruneMissing();
+    void dropGone(const QStringList& checked);
     void loadThumbnail(const ShelfItem& item);
     void save();
 
@@ -82,6 +87,7 @@ private:
     QString storePath_;
     std::shared_ptr<SerialWriter> writer_;
     std::shared_ptr<FileSaver> file_;
+    FilePresence presence_;
     QList<ShelfItem> items_;
     QHash<QUuid, QImage> thumbnails_;
     // Asked for and not answered yet, so one item never has two requests in flight.

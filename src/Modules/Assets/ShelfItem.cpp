@@ -5,12 +5,11 @@
 #include "Utilities/JsonWriter.h"
 #include "Utilities/StrictUuid.h"
 
-#include <QFileInfo>
 
 
-bool ShelfItem::isAudio() const
+bool ShelfItem::isAudio(bool isFolder) const
 {
-    if (QFileInfo(path).isDir())
+    if (isFolder)
         return false;
     return TypeConformance::conforms(path, TypeConformance::Kind::Audio, true);
 }

@@ -15,7 +15,8 @@
 ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& settings, Haptics& haptics, Clock& clock,
                                Background& background, Defaults& defaults, QObject* parent)
     : QObject(parent), reader_(reader), settings_(settings), haptics_(haptics), clock_(clock),
-      background_(background), recents_(defaults, clock, RecentFiles::kImageKey, RecentFiles::kLimit)
+      background_(background), recents_(defaults, clock, RecentFiles::kImageKey, RecentFiles::kLimit),
+      presence_(background)
 {
 }
 
@@ -106,12 +107,17 @@ bool ImageInspector::load(const std::optional<QUrl>& url)
 
 void ImageInspector::open(const RecentFile& item)
 {
-    if (QFileInfo::exists(item.path)) {
-        load(QUrl::fromLocalFile(item.path));
-        return;
-    }
-    recents_.remove(item);
-    reject();
+    QPointer<ImageInspector> self(this);
+    presence_.whenChecked(item.path, [self, item](bool present) {
+        if (!self)
+            return;
+        if (present) {
+            self->load(QUrl::fromLocalFile(item.path));
+            return;
+        }
+        self->recents_.remove(item);
+        self->reject();
+    });
 }
 
 void ImageInspector::clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/FilePresence.h"
 #include "Media/ImageInfo.h"
 #include "Platform/Clock.h"
 #include "Services/RecentFiles.h"
@@ -39,6 +40,8 @@ public:
     const QImage& thumbnail() const { return thumbnail_; }
     bool rejected() const { return rejected_; }
     RecentFiles& recents() { return recents_; }
+    // Which recent files are still there, as the workers for user files last saw them.
+    FilePresence& presence() { return presence_; }
     const RecentFiles& recents() const { return recents_; }
 
     // True when the image is now shown.
@@ -70,6 +73,7 @@ private:
     QImage thumbnail_;
     bool rejected_ = false;
     RecentFiles recents_;
+    FilePresence presence_;
     quint64 loadToken_ = 0;
     std::vector<TaskHandle> notices_;
 };
