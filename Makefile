@@ -1,5 +1,5 @@
 BUILD ?= build
-BUILD_TYPE ?= RelWithDebInfo
+BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -36,8 +36,11 @@ bench: deps-test $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	scripts/run-bench $(BUILD)
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+# Builds what is missing and copies, stripped; installs no packages, so that it works offline and
+# without root, as in a packager's chroot (the packages come from `make deps`).
+install: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target quillbay
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 uninstall:
 	DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD)/install_manifest.txt

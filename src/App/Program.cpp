@@ -5,9 +5,11 @@
 #include "App/ProgramServices.h"
 #include "App/SingleInstance.h"
 #include "App/TerminationSignals.h"
+#include "App/WindowIcon.h"
 #include "Core/Brand.h"
 #include "Core/KitAccessibility.h"
 #include "Modules/ModuleAccessibility.h"
+#include "Notch/NotchController.h"
 #include "Settings/SettingsAccessibility.h"
 #include "Platform/Application.h"
 
@@ -26,27 +28,31 @@ int runProgram(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbay"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLBAY_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("quillbay"));
+    QApplication::setDesktopFileName(Brand::desktopFileName());
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(Brand::applicationIcon());
     // Screen readers see the painted controls through these; the later factory is asked first.
     KitAccessibility::install();
     ModuleAccessibility::install();
     SettingsAccessibility::install();
 
-    // Two instances would write the same files: the second one leaves at once.
+    // Two instances would write the same files: a second start opens the running one's panel, as a
+    // click on the notch would, and leaves.
     SingleInstance instance;
-    if (!instance.acquire())
+    if (!instance.acquire()) {
+        instance.askHolderToOpen();
         return 0;
+    }
 
     if (!PlatformSetup::available()) {
         qWarning("Quillbay needs an X11 display.");
         return 1;
     }
     PlatformSetup platform;
+    WindowIconOnFirstWindow windowIcon;
     TerminationSignals signals([] { Application::shared().terminate(); });
 
     ProgramServices services;
+    instance.listen([&services] { services.panel().present(std::nullopt, true, false); });
 
     AppDelegate delegate(services.steps());
     QMetaObject::invokeMethod(&delegate, &AppDelegate::applicationDidFinishLaunching, Qt::QueuedConnection);

@@ -43,12 +43,26 @@ const std::optional<QImage>& logo()
     return cached;
 }
 
+QString desktopFileName()
+{
+    return QStringLiteral("io.quillbay.Quillbay");
+}
+
 QIcon applicationIcon()
 {
-    QIcon fallback;
-    if (auto img = image(QStringLiteral("AppIcon")))
-        fallback.addPixmap(QPixmap::fromImage(*img));
-    return QIcon::fromTheme(QStringLiteral("quillbay"), fallback);
+    // The sizes window managers and task bars draw, from the pictures compiled in: every size ends up in
+    // each window's _NET_WM_ICON, so the 512 px one (a megabyte there) stays out.
+    QIcon icon;
+    for (int edge : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString path = QStringLiteral(":/icons/hicolor/%1x%1/apps/quillbay.png").arg(edge);
+        if (!QFile::exists(path))
+            continue;
+        QImageReader reader(path, "png");
+        const QImage img = reader.read();
+        if (!img.isNull())
+            icon.addPixmap(QPixmap::fromImage(img));
+    }
+    return icon;
 }
 
 } // namespace Brand

@@ -20,7 +20,11 @@ std::optional<QImage> image(const QString& name, const QStringList& folders);
 std::optional<QImage> image(const QString& name);
 QStringList searchFolders();
 
-// The application's icon: the themed "quillbay" icon when installed, else the compiled-in one.
+// The installed menu entry's id, "io.quillbay.Quillbay": the desktop finds the program's name and icon
+// through it.
+QString desktopFileName();
+
+// The windows' icon: the compiled-in pictures from 16 to 256 px.
 QIcon applicationIcon();
 
 } // namespace Brand

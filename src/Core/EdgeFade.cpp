@@ -7,10 +7,11 @@
 
 #include <algorithm>
 
-QGradientStops EdgeFade::stops(double height) const
+QGradientStops EdgeFade::stops(double length) const
 {
     const QColor clear(0, 0, 0, 0);
     const QColor opaque(0, 0, 0, 255);
+    const double height = length;
     if (!(height > 0))
         return {{0, clear}, {1, clear}};
     double t = std::max(top, 0.0);

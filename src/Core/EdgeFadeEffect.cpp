@@ -24,13 +24,15 @@ void EdgeFadeEffect::draw(QPainter* painter)
     if (pixmap.isNull())
         return;
     const qreal dpr = pixmap.devicePixelRatioF();
+    const double logicalWidth = pixmap.width() / dpr;
     const double logicalHeight = pixmap.height() / dpr;
     {
         QPainter mask(&pixmap);
-        QLinearGradient g(0, 0, 0, logicalHeight);
-        g.setStops(fade_.stops(logicalHeight));
+        const bool across = fade_.axis == Qt::Horizontal;
+        QLinearGradient g(0, 0, across ? logicalWidth : 0, across ? 0 : logicalHeight);
+        g.setStops(fade_.stops(across ? logicalWidth : logicalHeight));
         mask.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        mask.fillRect(QRectF(0, 0, pixmap.width() / dpr, logicalHeight), g);
+        mask.fillRect(QRectF(0, 0, logicalWidth, logicalHeight), g);
     }
     const QTransform saved = painter->worldTransform();
     painter->setWorldTransform(QTransform());

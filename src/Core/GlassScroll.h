@@ -12,3 +12,7 @@ struct GlassScroll {
 };
 
 GlassScroll makeGlassScroll(QWidget* parent);
+
+// Makes `area` a row that scrolls sideways: a plain wheel scrolls it as a sideways swipe does (not only
+// the wheel with Alt), and each end fades over `fade` points while more of the row lies beyond it.
+void scrollSideways(QScrollArea* area, double fade);

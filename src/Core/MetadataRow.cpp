@@ -60,9 +60,14 @@ QString MetadataRow::displayedValue() const
 
 double MetadataRow::valueRoom(int rowWidth) const
 {
-    // label [10] gap ≥ 12 [10] copy [10] value: the value takes what is left.
+    // label, a gap of at least 12, then the value: the value takes what is left. The copy button sits in
+    // the gap beside the value; only while it shows and the gap is too narrow for it does the value give
+    // way to it.
     const double labelWidth = QFontMetricsF(Theme::Font::caption()).horizontalAdvance(label_);
-    return std::max(0.0, rowWidth - labelWidth - 3 * kSpacing - kMinimumGap - Symbols::boxSize(kCopySize));
+    double room = rowWidth - labelWidth - kMinimumGap;
+    if (hovering_)
+        room -= kSpacing + Symbols::boxSize(kCopySize);
+    return std::max(0.0, room);
 }
 
 QString MetadataRow::shownValue(int rowWidth) const
@@ -121,6 +126,8 @@ void MetadataRow::layoutChildren()
     const double room = valueRoom(width());
     const QString shown = shownValue(width());
     valueLabel_->setText(shown);
+    // A shortened value can still be read whole.
+    valueLabel_->setToolTip(shown == value_ ? QString() : value_);
     const double valueWidth = std::min(room, std::ceil(valueMetrics.horizontalAdvance(shown)) + 1);
     const int h = height();
     const int vh = static_cast<int>(std::ceil(valueMetrics.height()));
@@ -147,6 +154,7 @@ void MetadataRow::setHovering(bool hovering)
     if (hovering == hovering_)
         return;
     hovering_ = hovering;
+    layoutChildren();
     copy_->setRevealed(hovering, Motion::fade());
 }
 

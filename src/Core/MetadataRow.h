@@ -10,7 +10,8 @@ class KitPreferences;
 class SymbolButton;
 
 // One label-and-value line of an inspector's results: the label on the leading side, the value on the
-// trailing side on one line, shortened in the middle when it does not fit, selectable with the mouse.
+// trailing side on one line with all the room beside the label, shortened in the middle (and whole in its
+// tooltip) only when that is not enough, selectable with the mouse.
 // A copy button next to the value fades in while the pointer is over the row; it writes the whole value
 // (never the shortened one) as plain text, with one haptic when the haptics setting is on.
 class MetadataRow final : public QWidget {

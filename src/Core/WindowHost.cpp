@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 
 WindowHost::WindowHost(const QString& objectName, const QString& title, QSize size, QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -11,6 +12,11 @@ WindowHost::WindowHost(const QString& objectName, const QString& title, QSize si
     setObjectName(objectName);
     setWindowTitle(title);
     setFixedSize(size);
+    // Escape and Ctrl+W close the window as its close button does.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void WindowHost::bringForward()

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-// A top-level window of fixed size that tells its controller when it closes.
+// A top-level window of fixed size that tells its controller when it closes. Escape and Ctrl+W close it.
 class WindowHost final : public QWidget {
     Q_OBJECT
 

@@ -8,33 +8,30 @@
 #include "Platform/TypeConformance.h"
 #include "Platform/XdgPaths.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QUrl>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
-// Frames and pictures larger than this on a side are not decoded for a thumbnail.
+// Pictures larger than this on a side, or of more pixels, are not decoded for a thumbnail.
 constexpr int kMaxSourceSide = 16384;
-// How far into a video the frame is taken (the first frame is often black), and how many packets
-// may be read before giving up.
-constexpr double kFrameAtSeconds = 1.0;
-constexpr int kMaxPackets = 600;
+constexpr qint64 kMaxSourcePixels = 40'000'000;
 
 QImage fitted(QImage image, int maxPixel)
 {
@@ -47,7 +44,15 @@ QImage imageFromBytes(const QByteArray& bytes, int maxPixel)
 {
     if (bytes.isEmpty() || bytes.size() > FileThumbnailer::kMaxImageBytes)
         return {};
-    QImage image = QImage::fromData(bytes);
+    // The size comes from the header; a few kilobytes may claim a canvas of gigabytes.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxSourceSide || size.height() > kMaxSourceSide ||
+        qint64(size.width()) * size.height() > kMaxSourcePixels)
+        return {};
+    QImage image = reader.read();
     if (image.isNull() || image.width() > kMaxSourceSide || image.height() > kMaxSourceSide)
         return {};
     return fitted(std::move(image), maxPixel);
@@ -61,42 +66,17 @@ QString cacheHome()
     return XdgPaths::home() + QStringLiteral("/.cache");
 }
 
-bool isRenderedType(const QString& path)
+// What the render process makes, by the file's type (its name and content): documents, and images
+// whose decoder holds a whole canvas of a size the file chooses.
+std::optional<FileThumbnailer::RenderKind> renderedKind(const QString& path)
 {
     static const QMimeDatabase db;
     const QMimeType type = db.mimeTypeForFile(path);
-    return type.inherits(QStringLiteral("application/pdf")) || type.inherits(QStringLiteral("image/svg+xml"));
-}
-
-struct CodecFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-
-QImage toImage(const AVFrame* frame, int maxPixel)
-{
-    const int w = frame->width;
-    const int h = frame->height;
-    if (w <= 0 || h <= 0 || w > kMaxSourceSide || h > kMaxSourceSide)
-        return {};
-    const double scale = std::min(1.0, double(maxPixel) / std::max(w, h));
-    const int dw = std::max(1, int(std::lround(w * scale)));
-    const int dh = std::max(1, int(std::lround(h * scale)));
-    SwsContext* sws = sws_getContext(w, h, static_cast<AVPixelFormat>(frame->format), dw, dh, AV_PIX_FMT_RGB24,
-                                     SWS_AREA, nullptr, nullptr, nullptr);
-    if (!sws)
-        return {};
-    QImage image(dw, dh, QImage::Format_RGB888);
-    uint8_t* dst[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(sws, frame->data, frame->linesize, 0, h, dst, dstStride);
-    sws_freeContext(sws);
-    return image;
+    if (type.inherits(QStringLiteral("application/pdf")) || type.inherits(QStringLiteral("image/svg+xml")))
+        return FileThumbnailer::RenderKind::document;
+    if (type.inherits(QStringLiteral("image/gif")))
+        return FileThumbnailer::RenderKind::animated;
+    return std::nullopt;
 }
 
 } // namespace
@@ -119,13 +99,16 @@ QImage FileThumbnailer::thumbnail(const QString& path, int maxPixel) const
     QImage image = fromCache(path, cacheHome());
     if (!image.isNull())
         return fitted(std::move(image), maxPixel);
-    // PDF and SVG first: an SVG is an image by its type, and must not be parsed in this process.
-    if (isRenderedType(path))
-        return rendered(path, maxPixel);
+    // Rendered kinds first: an SVG or a GIF is an image by its type, and must not be decoded here.
+    if (const auto kind = renderedKind(path))
+        return rendered(path, maxPixel, *kind);
     if (TypeConformance::isImage(path))
         return fitted(images_.thumbnail(path, maxPixel), maxPixel);
-    if (TypeConformance::conforms(path, TypeConformance::Kind::Audiovisual))
-        return videoFrame(path, maxPixel);
+    if (TypeConformance::conforms(path, TypeConformance::Kind::Audiovisual)) {
+        // A video's frame in the render process; a film with no picture may still have a cover.
+        QImage frame = rendered(path, maxPixel, RenderKind::video);
+        return frame.isNull() ? coverPicture(path, maxPixel) : frame;
+    }
     if (TypeConformance::isAudio(path))
         return coverPicture(path, maxPixel);
     return {};
@@ -187,59 +170,6 @@ QImage FileThumbnailer::fromCache(const QString& path, const QString& cacheHome)
     return {};
 }
 
-QImage FileThumbnailer::videoFrame(const QString& path, int maxPixel)
-{
-    MediaOpener::Format format = MediaOpener::open(path, std::chrono::seconds(3));
-    if (!format)
-        return {};
-    int index = -1;
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        const AVStream* s = format->streams[i];
-        if (s->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-            index = int(i);
-            break;
-        }
-    }
-    if (index < 0)
-        return coverPicture(path, maxPixel);
-    AVStream* stream = format->streams[index];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        return {};
-    std::unique_ptr<AVCodecContext, CodecFree> ctx(avcodec_alloc_context3(codec));
-    if (!ctx || avcodec_parameters_to_context(ctx.get(), stream->codecpar) < 0)
-        return {};
-    ctx->thread_count = 1;
-    if (avcodec_open2(ctx.get(), codec, nullptr) < 0)
-        return {};
-    if (format->duration > 2 * AV_TIME_BASE)
-        av_seek_frame(format.get(), -1, int64_t(kFrameAtSeconds * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-    if (!packet || !frame)
-        return {};
-    for (int n = 0; n < kMaxPackets; ++n) {
-        const int read = av_read_frame(format.get(), packet.get());
-        if (read < 0) {
-            avcodec_send_packet(ctx.get(), nullptr); // drain what the decoder holds
-        } else if (packet->stream_index != index) {
-            av_packet_unref(packet.get());
-            continue;
-        } else {
-            const int sent = avcodec_send_packet(ctx.get(), packet.get());
-            av_packet_unref(packet.get());
-            if (sent < 0 && sent != AVERROR(EAGAIN))
-                return {};
-        }
-        const int got = avcodec_receive_frame(ctx.get(), frame.get());
-        if (got == 0)
-            return toImage(frame.get(), maxPixel);
-        if (read < 0 || (got != AVERROR(EAGAIN)))
-            return {};
-    }
-    return {};
-}
-
 QImage FileThumbnailer::coverPicture(const QString& path, int maxPixel)
 {
     MediaOpener::Format format = MediaOpener::open(path, std::chrono::seconds(3));
@@ -257,7 +187,7 @@ QImage FileThumbnailer::coverPicture(const QString& path, int maxPixel)
     return {};
 }
 
-QImage FileThumbnailer::rendered(const QString& path, int maxPixel) const
+QImage FileThumbnailer::rendered(const QString& path, int maxPixel, RenderKind kind) const
 {
     if (!QFileInfo(renderer_).isExecutable())
         return {};
@@ -267,7 +197,8 @@ QImage FileThumbnailer::rendered(const QString& path, int maxPixel) const
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(renderer_, {QString::number(maxPixel), absolute});
+    static constexpr const char* kKinds[] = {"document", "animated", "video"};
+    process.start(renderer_, {QString::number(maxPixel), absolute, QString::fromLatin1(kKinds[int(kind)])});
     if (!process.waitForStarted(kRenderTimeoutMs))
         return {};
     QByteArray out;
@@ -281,14 +212,14 @@ QImage FileThumbnailer::rendered(const QString& path, int maxPixel) const
         out += process.readAllStandardOutput();
     }
     if (process.state() != QProcess::NotRunning) {
-        qCInfo(lcThumbnails, "The document renderer took too long and was stopped.");
+        qCInfo(lcThumbnails, "The thumbnail renderer took too long and was stopped.");
         process.kill();
         process.waitForFinished(1000);
         return {};
     }
     out += process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        qCInfo(lcThumbnails, "The document renderer gave up on a file.");
+        qCInfo(lcThumbnails, "The thumbnail renderer gave up on a file.");
         return {};
     }
     return imageFromBytes(out, maxPixel);

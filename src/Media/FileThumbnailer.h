@@ -7,10 +7,10 @@
 class ImageReader;
 
 // Thumbnails of staged files, tried in this order: the desktop's thumbnail cache (read only, and only
-// an entry whose recorded URI and modification time match the file); images through the image reader;
-// video through one frame decoded in process with the safe media opener; audio through its cover
-// picture; PDF and SVG in a separate short-lived process of our own (killed after kRenderTimeoutMs), so
-// a hostile document can take down nothing but that process; otherwise none.
+// an entry whose recorded URI and modification time match the file); PDF, SVG, GIF and video frames in
+// a separate short-lived process of our own (killed after kRenderTimeoutMs, and held by its own limits),
+// so a hostile file can take down or fill nothing but that process; other images through the image
+// reader; audio (and a video without a picture) through its cover picture; otherwise none.
 class FileThumbnailer final : public FileThumbnailing {
 public:
     static constexpr int kRenderTimeoutMs = 5000;
@@ -30,9 +30,9 @@ public:
     static QStringList cacheFiles(const QString& path, const QString& cacheHome);
     static QByteArray cacheUri(const QString& path);
     static QImage fromCache(const QString& path, const QString& cacheHome);
-    static QImage videoFrame(const QString& path, int maxPixel);
     static QImage coverPicture(const QString& path, int maxPixel);
-    QImage rendered(const QString& path, int maxPixel) const;
+    enum class RenderKind { document, animated, video };
+    QImage rendered(const QString& path, int maxPixel, RenderKind kind = RenderKind::document) const;
 
 private:
     const ImageReader& images_;

@@ -49,6 +49,12 @@ int shrinkOnLoad(const QString& format, int longerSide, int maxPixel)
     return 1;
 }
 
+bool decodesWhole(const QString& format)
+{
+    return format == QLatin1String("GIF") || format == QLatin1String("HEIC") || format == QLatin1String("AVIF")
+        || format == QLatin1String("JXL");
+}
+
 std::optional<QString> colorModel(int interpretation)
 {
     switch (static_cast<VipsInterpretation>(interpretation)) {

@@ -16,6 +16,10 @@ std::optional<QString> formatName(const QString& loader, const QString& heifComp
 // `longerSide` → `maxPixel` (1 when it cannot).
 int shrinkOnLoad(const QString& format, int longerSide, int maxPixel);
 
+// Whether the loader decodes a whole picture (or a GIF's whole canvas) into memory before anything can
+// be shrunk, so that what a thumbnail costs is the picture's full size whatever is asked for.
+bool decodesWhole(const QString& format);
+
 // A libvips interpretation (VipsInterpretation) → "RGB", "Gray", "CMYK", "Lab"; none for the others.
 std::optional<QString> colorModel(int interpretation);
 

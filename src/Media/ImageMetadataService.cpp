@@ -355,6 +355,8 @@ QImage ImageMetadataService::thumbnail(const QString& path, int maxPixel) const
         const qint64 pixels = qint64(columns) * rows;
         if (pixels < 1 || pixels > kMaxThumbnailPixels || rows > kMaxThumbnailRows)
             return {};
+        if (ImageFormats::decodesWhole(header->format) && pixels > kMaxWholeDecodePixels)
+            return {};
         // Never enlarged: the box is at most the longer side. This is not left to libvips' "down only"
         // rule, which measures a JPEG 2000 file by the small resolution level it decodes from and so
         // hands that level back unscaled, a few dozen pixels wide.

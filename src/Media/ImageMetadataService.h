@@ -12,6 +12,9 @@ public:
     // And above this many rows, each costing its own work whatever its width: a 1-pixel strip of 400
     // million rows is within the pixel cap yet would keep a worker busy for minutes.
     static constexpr qint64 kMaxThumbnailRows = 1'000'000;
+    // Formats decoded whole (ImageFormats::decodesWhole) cost their full size in memory, four bytes a
+    // pixel and more: a 54-byte GIF may declare a canvas of 20000 × 20000. Above this none is made.
+    static constexpr qint64 kMaxWholeDecodePixels = 40'000'000;
     // A thumbnail made on the main thread must not stall it past ~100 ms: about the pixels the slowest
     // accepted decoder turns out in that time, and the compressed bytes a JPEG decoder still has to
     // unpack when it shrinks while decoding.

@@ -1,10 +1,13 @@
 #include "Media/MediaOpener.h"
 
+#include "Media/MediaFormats.h"
+
 #include "Platform/LogCategories.h"
 
 #include <QFileInfo>
 
 #include <chrono>
+#include <vector>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -12,12 +15,6 @@ extern "C" {
 }
 
 namespace {
-
-// Plain containers only: no playlist (hls, concat, m3u), no image sequence, no device, nothing that
-// names other files.
-constexpr const char* kFormats =
-    "wav,w64,aiff,mp3,flac,ogg,mov,caf,matroska,aac,ac3,eac3,asf,avi,mpegts,mpeg,amr,amrnb,amrwb,ape,wv,tta,"
-    "au";
 
 struct Deadline {
     std::chrono::steady_clock::time_point end;
@@ -55,7 +52,7 @@ void MediaOpener::renewBudget(AVFormatContext* context, std::chrono::millisecond
 
 const char* MediaOpener::formatWhitelist()
 {
-    return kFormats;
+    return kMediaFormatWhitelist;
 }
 
 MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::milliseconds budget)
@@ -77,7 +74,7 @@ MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::millisec
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    av_dict_set(&options, "format_whitelist", kMediaFormatWhitelist, 0);
     const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
@@ -88,7 +85,14 @@ MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::millisec
         return nullptr;
     }
     Format format(context);
-    if (avformat_find_stream_info(context, nullptr) < 0) {
+    // Reading stream information may decode a frame of each stream: a picture's size is bounded first.
+    std::vector<AVDictionary*> streamOptions(context->nb_streams, nullptr);
+    for (AVDictionary*& o : streamOptions)
+        av_dict_set_int(&o, "max_pixels", kMaxDecodedPixels, 0);
+    const int found = avformat_find_stream_info(context, streamOptions.data());
+    for (AVDictionary*& o : streamOptions)
+        av_dict_free(&o);
+    if (found < 0) {
         qCInfo(lcMedia, "%s is not read as media: its streams cannot be read.", qUtf8Printable(info.fileName()));
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "Media/MonoDecoder.h"
 
+#include "Media/AvPointers.h"
 #include "Media/MediaOpener.h"
 #include "Media/TempoAnalysis.h"
 
@@ -19,15 +20,10 @@ extern "C" {
 
 namespace {
 
-struct FreeCodec {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FreeFrame {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct FreePacket {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
+using Av::FreeCodec;
+using Av::FreeFrame;
+using Av::FreePacket;
+
 struct FreeResampler {
     void operator()(SwrContext* s) const { swr_free(&s); }
 };

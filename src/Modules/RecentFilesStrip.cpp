@@ -331,8 +331,10 @@ RecentFilesStrip::Entry::Entry(Style style, const RecentFile& item, const Option
     playing_.jumpTo(isPlaying() ? 1 : 0);
 
     const bool chip = style_ == Style::chip;
-    remove_ = chip ? new SymbolButton(QStringLiteral("xmark.circle.fill"), 11, QFont::Normal,
-                                      Palette::tone(Palette::Tone::medium), this)
+    // The chip's control sits on a disc of the hardware black in both schemes, so its glyph is the light
+    // one in both: the light scheme's dark tone would leave a black dot with no cross to see.
+    const QColor onBlack = Palette::tone(Palette::Tone::medium, ColorScheme::dark);
+    remove_ = chip ? new SymbolButton(QStringLiteral("xmark.circle.fill"), 11, QFont::Normal, {onBlack, onBlack}, this)
                    : new SymbolButton(QStringLiteral("xmark"), 9, QFont::DemiBold, Palette::tone(Palette::Tone::faint),
                                       this);
     remove_->setToolTip(QStringLiteral("Forget this file"));

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QWindow>
 
 namespace {
@@ -157,6 +158,11 @@ OnboardingView::OnboardingView(OnboardingServices services, std::function<void()
     footer_->setGeometry(0, windowSize.height() - OnboardingFooter::totalHeight, windowSize.width(), OnboardingFooter::totalHeight);
     connect(footer_, &OnboardingFooter::backClicked, this, &OnboardingView::goBack);
     connect(footer_, &OnboardingFooter::mainClicked, this, &OnboardingView::goOn);
+    // Return and Enter press the main button ("Continue", "Get Started"), wherever the focus is.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, footer_->mainButton(), &QAbstractButton::click);
+    }
     layer_ = new PageTransitionLayer(this);
     layer_->setGeometry(pageRect());
     close_ = new OnboardingCloseButton(this);

@@ -3,7 +3,8 @@
 #include <QLoggingCategory>
 
 // Every quillbay.* log category, declared here and defined once in LogCategories.cpp. Turn one on
-// with QT_LOGGING_RULES, e.g. QT_LOGGING_RULES="quillbay.thumbnails.debug=true".
+// with QT_LOGGING_RULES, e.g. QT_LOGGING_RULES="quillbay.thumbnails.debug=true"; the man page
+// (docs/quillbay.1.in) lists them for users.
 
 Q_DECLARE_LOGGING_CATEGORY(lcApp)              // quillbay.app: start-up steps, "ready", the quit
 Q_DECLARE_LOGGING_CATEGORY(lcLock)             // quillbay.lock: the single-instance lock

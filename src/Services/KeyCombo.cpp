@@ -1,36 +1,23 @@
 #include "Services/KeyCombo.h"
 
 #include "Platform/HotKeys.h"
+#include "Platform/JsonReader.h"
 
 #include <QKeyEvent>
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-std::optional<quint32> readUInt32(const nlohmann::json& object, const char* member)
+// A key code or modifier mask: a whole number in range, also when written as a real (9.0 is 9).
+std::optional<quint32> toUInt32(const JsonReader::Number& n)
 {
-    const auto it = object.find(member);
-    if (it == object.end())
-        return std::nullopt;
     constexpr auto max = std::numeric_limits<quint32>::max();
-    if (it->is_number_unsigned()) {
-        const auto v = it->get<std::uint64_t>();
-        return v <= max ? std::optional<quint32>(static_cast<quint32>(v)) : std::nullopt;
-    }
-    if (it->is_number_integer()) {
-        const auto v = it->get<std::int64_t>();
-        return v >= 0 && v <= std::int64_t(max) ? std::optional<quint32>(static_cast<quint32>(v)) : std::nullopt;
-    }
-    if (it->is_number_float()) {
-        // 9.0 is the number 9; 9.5 is not a key code.
-        const double v = it->get<double>();
-        if (v >= 0 && v <= double(max) && std::floor(v) == v)
-            return static_cast<quint32>(v);
-    }
+    if (n.integer)
+        return *n.integer >= 0 && *n.integer <= qint64(max) ? std::optional<quint32>(quint32(*n.integer)) : std::nullopt;
+    if (n.real >= 0 && n.real <= double(max) && std::floor(n.real) == n.real)
+        return static_cast<quint32>(n.real);
     return std::nullopt;
 }
 
@@ -44,12 +31,27 @@ QByteArray KeyCombo::toJson() const
 
 std::optional<KeyCombo> KeyCombo::fromJson(const QByteArray& json)
 {
-    const auto doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-    if (!doc.is_object())
+    JsonReader r(json);
+    if (!r.enterObject())
         return std::nullopt;
-    const auto code = readUInt32(doc, "keyCode");
-    const auto modifiers = readUInt32(doc, "carbonModifiers");
-    if (!code || !modifiers)
+    // A repeated member counts as its last; a member of another type, or out of range, fails it.
+    std::optional<quint32> code, modifiers;
+    QByteArray key;
+    while (r.nextMember(&key)) {
+        std::optional<quint32>* slot = key == "keyCode" ? &code : key == "carbonModifiers" ? &modifiers : nullptr;
+        if (!slot) {
+            if (!r.skipValue())
+                return std::nullopt;
+            continue;
+        }
+        JsonReader::Number n;
+        if (!r.readNumber(&n))
+            return std::nullopt;
+        *slot = toUInt32(n);
+        if (!*slot)
+            return std::nullopt;
+    }
+    if (!r.finish() || !code || !modifiers)
         return std::nullopt;
     return KeyCombo{*code, *modifiers};
 }

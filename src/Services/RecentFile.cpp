@@ -1,41 +1,53 @@
 #include "Services/RecentFile.h"
 
-#include "Utilities/JsonWriter.h"
+#include "Platform/JsonReader.h"
+#include "Platform/JsonWriter.h"
 
-#include <nlohmann/json.hpp>
-
-using nlohmann::json;
-
-namespace {
-
-std::optional<QString> stringMember(const json& object, const char* name)
-{
-    const auto it = object.find(name);
-    if (it == object.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get_ref<const std::string&>());
-}
-
-} // namespace
+#include <cmath>
+#include <limits>
 
 std::optional<QList<RecentFile>> RecentFile::decodeList(const QByteArray& bytes)
 {
-    const json j = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (!j.is_array())
+    JsonReader r(bytes);
+    if (!r.enterArray())
         return std::nullopt;
     QList<RecentFile> items;
-    items.reserve(static_cast<qsizetype>(j.size()));
-    for (const json& element : j) {
-        if (!element.is_object())
+    while (r.nextElement()) {
+        if (!r.enterObject())
             return std::nullopt;
-        auto path = stringMember(element, "path");
-        auto name = stringMember(element, "name");
-        auto summary = stringMember(element, "summary");
-        const auto date = element.find("date");
-        if (!path || !name || !summary || date == element.end() || !date->is_number())
+        std::optional<QString> path, name, summary;
+        std::optional<double> date;
+        QByteArray key;
+        // Members in any order, a repeated one counts as its last, others are skipped; a member of the
+        // wrong type fails the list.
+        while (r.nextMember(&key)) {
+            std::optional<QString>* text = key == "path" ? &path
+                : key == "name"                          ? &name
+                : key == "summary"                       ? &summary
+                                                         : nullptr;
+            bool ok = true;
+            if (text) {
+                QString s;
+                ok = r.readString(&s);
+                *text = std::move(s);
+            } else if (key == "date") {
+                JsonReader::Number n;
+                ok = r.readNumber(&n);
+                // JSON has no infinity: a date beyond the double range is kept as the largest one, which
+                // can be stored again.
+                date = std::isfinite(n.real) ? n.real : std::copysign(std::numeric_limits<double>::max(), n.real);
+            } else {
+                ok = r.skipValue();
+            }
+            if (!ok)
+                return std::nullopt;
+        }
+        if (r.failed() || !path || !name || !summary || !date)
             return std::nullopt;
-        items.append(RecentFile{std::move(*path), std::move(*name), std::move(*summary), date->get<double>()});
+        items.append(RecentFile{std::move(*path), std::move(*name), std::move(*summary), *date});
     }
+    if (!r.finish())
+        return std::nullopt;
     return items;
 }
 

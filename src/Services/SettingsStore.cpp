@@ -112,11 +112,20 @@ QSet<VarekModule> readEnabled(const Defaults& d)
 
 const QStringList& SettingsStore::defaultExcludedApps()
 {
+    // What the active-application backend reports for the password managers people run here: the
+    // desktop-file id where the window leads to one, else the window class. KeePassXC's entry names
+    // its window's instance, not its class, so the class is what shows; as a Flatpak it is the app id.
+    // 1Password and Bitwarden come from their makers' packages, whose entries name the window class.
     static const QStringList apps{
-        QStringLiteral("com.agilebits.onepassword7"),
-        QStringLiteral("com.1password.1password"),
-        QStringLiteral("com.apple.keychainaccess"),
+        QStringLiteral("KeePassXC"),
+        QStringLiteral("org.keepassxc.KeePassXC"),
+        QStringLiteral("1password"),
+        QStringLiteral("1Password"),
+        QStringLiteral("bitwarden"),
+        QStringLiteral("Bitwarden"),
         QStringLiteral("com.bitwarden.desktop"),
+        QStringLiteral("kwalletmanager5"),
+        QStringLiteral("org.gnome.seahorse.Application"),
     };
     return apps;
 }

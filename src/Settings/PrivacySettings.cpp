@@ -70,8 +70,9 @@ PrivacySettings::PrivacySettings(SettingsServices services, QWidget* parent) : Q
 
     auto* excluded = new SettingsGroup(
         QStringLiteral("Excluded Apps"),
-        QStringLiteral("Copies made in these apps are never recorded. Application IDs (desktop file names or window "
-                       "classes), one per line."),
+        QStringLiteral("Copies made in these apps are never recorded. One app per line: its menu entry's file name "
+                       "without \".desktop\" (as in /usr/share/applications), or its window class, the second name "
+                       "that \"xprop WM_CLASS\" prints. When unsure, add both."),
         this);
     editor_ = new QPlainTextEdit;
     editor_->setObjectName(QStringLiteral("excludedApps"));

@@ -67,6 +67,11 @@ wait_settled "$(windowRegion)"
 read -r w h < <(xdotool getwindowgeometry --shell "$(windows)" | awk -F= '/WIDTH|HEIGHT/ { printf "%s ", $2 } END { print "" }')
 [ "$w" = 620 ] && [ "$h" = 452 ] || fail "window is ${w}x${h}"
 first=$(windows)
+# The window's icon, in the sizes a window manager draws and no larger (each size is in _NET_WM_ICON).
+sizes=$(xprop -id "$first" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n' |
+  awk '{ t[NR] = $1 } END { i = 1; while (i <= NR) { printf "%sx%s ", t[i], t[i + 1]; i += 2 + t[i] * t[i + 1] } }')
+[[ " $sizes" == *" 16x16 "* && "$sizes" == *" 256x256 "* ]] || fail "window icon sizes: $sizes"
+[[ "$sizes" != *512x512* ]] || fail "a 512 px window icon: $sizes"
 openFromMenu
 hold_for 0.6 "a second settings window, were one opened, would be managed by now"
 [ "$(windows)" = "$first" ] || fail "a second \"Settings…\" did not raise the one window"

@@ -251,7 +251,7 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = save(logo(512), out.filePath(QStringLiteral("Logo.png")));
     ok = save(appIcon(512), out.filePath(QStringLiteral("AppIcon.png"))) && ok;
-    for (int edge : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    for (int edge : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
         const QString dir = QStringLiteral("icons/hicolor/%1x%1/apps/quillbay.png").arg(edge);
         ok = save(appIcon(edge), out.filePath(dir)) && ok;
     }

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
+
+#include <sys/resource.h>
 
 // Image files made at test time with the command-line tools install-deps brings: vips, ImageMagick
 // (called by its versioned name: `convert` in PATH is not always ImageMagick) and exiftool.
@@ -51,6 +54,110 @@ inline QString exifValue(const QString& path, const QString& tag, bool numeric =
         args << QStringLiteral("-n");
     args << QStringLiteral("-") + tag << path;
     return QString::fromUtf8(run(kExiftool, args)).trimmed();
+}
+
+inline QByteArray be32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+// A PNG chunk: length, type, data and CRC.
+inline QByteArray chunk(const QByteArray& type, const QByteArray& data)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char ch : type + data) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return be32(quint32(data.size())) + type + data + be32(~c);
+}
+
+// A zlib stream of `count` zero bytes in about count / 160 bytes: a literal, then matches of 258 bytes
+// one back, in one block of the fixed codes.
+inline QByteArray zlibZeros(qint64 count)
+{
+    QByteArray out("\x78\x01", 2);
+    out.reserve(qsizetype(count / 150 + 64));
+    quint32 bits = 0;
+    int used = 0;
+    const auto put = [&](quint32 value, int n) { // LSB first
+        bits |= value << used;
+        used += n;
+        while (used >= 8) {
+            out.append(char(bits & 0xFF));
+            bits >>= 8;
+            used -= 8;
+        }
+    };
+    const auto code = [&](quint32 value, int n) { // Huffman codes go MSB first
+        quint32 reversed = 0;
+        for (int k = 0; k < n; ++k)
+            reversed |= ((value >> k) & 1) << (n - 1 - k);
+        put(reversed, n);
+    };
+    put(1, 1); // the last block
+    put(1, 2); // fixed codes
+    code(0x30, 8); // literal 0
+    qint64 left = count - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        code(0x30, 8);
+    code(0, 7); // end of block
+    if (used > 0)
+        put(0, 8 - used);
+    quint32 a = 1, b = 0; // Adler-32 of the zeros: a stays 1, b grows by 1 a byte
+    b = quint32(count % 65521);
+    return out + be32(b << 16 | a);
+}
+
+// A PNG of `width` × `height` zero pixels of the given depth and colour type, its pixels one deflate
+// stream: 16000² RGBA64 takes 2 GB decoded and some 13 MB here.
+inline QByteArray zeroPng(quint32 width, quint32 height, int depth = 8, int colorType = 0)
+{
+    const int channels = colorType == 6 ? 4 : colorType == 2 ? 3 : colorType == 4 ? 2 : 1;
+    const qint64 row = 1 + (qint64(width) * channels * depth + 7) / 8;
+    const QByteArray ihdr = be32(width) + be32(height) + char(depth) + char(colorType) + QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", zlibZeros(row * height)) +
+           chunk("IEND", {});
+}
+
+// A GIF of a few dozen bytes whose screen and one frame are `width` × `height`, with the pixel data of
+// a single pixel (the rest is left to the decoder): one that holds the whole canvas takes four bytes
+// for every pixel of it.
+inline QByteArray canvasGif(quint16 width, quint16 height)
+{
+    QByteArray g("GIF89a");
+    const auto le16 = [&](quint16 v) {
+        g.append(char(v & 0xFF));
+        g.append(char(v >> 8));
+    };
+    le16(width);
+    le16(height);
+    g.append("\x80\x00\x00", 3);                  // a global table of two colours
+    g.append("\xff\x00\x00\x00\x00\x00", 6);     // red, black
+    g.append(',');                                 // the frame: at 0,0, all of the screen
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    g.append('\0');
+    g.append("\x02\x02\x44\x01\x00", 5);          // LZW: minimum code size 2, one block
+    g.append(';');
+    return g;
+}
+
+// The most memory this process has held, in MiB.
+inline long peakMegabytes()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return use.ru_maxrss / 1024;
 }
 
 } // namespace ImageFixtures

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,6 +248,39 @@ TEST_F(AssetShelfTest, TheListFileHasItsExactForm)
         R"([{"addedAt":787824000.25,"extra":1,"path":"/tmp/a \"b\"/c.wav","id":"0e8a7a1b-5b6c-4d7e-8f90-a1b2c3d4e5f6"}])");
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, items);
+}
+
+TEST_F(AssetShelfTest, AStoredListIsTakenAsFarAsItIsSound)
+{
+    // Written by hand: a date beyond the double range, a relative path that does name a file from the
+    // folder the program runs in, a path stored twice (once not standardized).
+    const QString a = makeFile("a.txt");
+    makeFile("img/k0.png");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(files.path()));
+    auto entry = [](const char* id, const QString& path, const char* added) {
+        return QStringLiteral(R"({"id":"%1","path":"%2","addedAt":%3})").arg(id, path, added).toUtf8();
+    };
+    QFile f(env.shelfPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[" + entry("0E8A7A1B-5B6C-4D7E-8F90-A1B2C3D4E5F6", a, "1e400") + ","
+            + entry("1E8A7A1B-5B6C-4D7E-8F90-A1B2C3D4E5F6", "img/k0.png", "1") + ","
+            + entry("2E8A7A1B-5B6C-4D7E-8F90-A1B2C3D4E5F6", QFileInfo(a).path() + "/./a.txt", "2") + "]");
+    f.close();
+    const QStringList loaded = paths();
+    QDir::setCurrent(previous);
+    EXPECT_EQ(loaded, QStringList{"a.txt"});
+    ASSERT_EQ(shelf().items().size(), 1);
+    EXPECT_EQ(shelf().items().first().path, a);
+
+    // The next change is saved, and the date with it, as a number the file can hold.
+    const QString b = makeFile("b.txt");
+    shelf().add({url(b)});
+    env.settle();
+    const auto stored = ShelfItem::decodeList(onDisk());
+    ASSERT_TRUE(stored) << onDisk().toStdString();
+    EXPECT_EQ(*stored, shelf().items());
+    EXPECT_EQ(stored->last().addedAt, std::numeric_limits<double>::max());
 }
 
 TEST_F(AssetShelfTest, TwoQuickChangesLeaveTheSecondOnDisk)

@@ -10,7 +10,22 @@ TEST(Brand, LogoIsCompiledIn)
 {
     ASSERT_TRUE(Brand::logo());
     EXPECT_GT(Brand::logo()->width(), 0);
-    EXPECT_FALSE(Brand::applicationIcon().isNull());
+}
+
+TEST(Brand, DesktopFileNameIsTheInstalledEntry)
+{
+    QFile entry(QStringLiteral(QB_SOURCE_DIR "/resources/") + Brand::desktopFileName() + QStringLiteral(".desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << qPrintable(entry.fileName());
+    EXPECT_TRUE(entry.readAll().contains("\nIcon=" + Brand::desktopFileName().toUtf8() + '\n'));
+}
+
+TEST(Brand, WindowIconComesInTheUsualSizesUpTo256)
+{
+    const QList<QSize> sizes = Brand::applicationIcon().availableSizes();
+    for (int edge : {16, 24, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(edge, edge))) << edge;
+    for (const QSize& s : sizes)
+        EXPECT_LE(s.width(), 256) << "a window icon of " << s.width() << " px";
 }
 
 TEST(Brand, LooksInEachFolderInOrderAndSkipsUnreadableFiles)

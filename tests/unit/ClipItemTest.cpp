@@ -5,7 +5,9 @@
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
 
-#include <nlohmann/json.hpp>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -161,12 +163,17 @@ TEST(ClipItem, HistoryRoundTripKeepsAbsentMembersAbsent)
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_FALSE(bytes.contains("null"));
 
-    const auto j = nlohmann::json::parse(bytes.toStdString());
-    ASSERT_TRUE(j.is_array());
-    EXPECT_EQ(j[0].size(), 4u); // id, kind, date, pinned
-    EXPECT_EQ(j[0]["id"], bare.id.toString(QUuid::WithoutBraces).toUpper().toStdString());
-    EXPECT_TRUE(j[0]["date"].is_number_float());
-    EXPECT_EQ(j[1]["imageData"], full.imageData->toBase64().toStdString());
+    // Read by another parser than ours.
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_TRUE(doc.isArray());
+    const QJsonArray j = doc.array();
+    EXPECT_EQ(j[0].toObject().size(), 4); // id, kind, date, pinned
+    EXPECT_EQ(j[0]["id"].toString(), bare.id.toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_EQ(j[0]["date"].toDouble(), bare.date);
+    EXPECT_TRUE(bytes.contains(R"("date":725846400.123456)")) << "stored as a real";
+    EXPECT_EQ(j[1]["imageData"].toString(), QString::fromLatin1(full.imageData->toBase64()));
 
     const auto back = ClipItem::decodeHistory(bytes);
     ASSERT_TRUE(back);
@@ -174,6 +181,42 @@ TEST(ClipItem, HistoryRoundTripKeepsAbsentMembersAbsent)
     EXPECT_FALSE(back->at(0).text.has_value());
     EXPECT_FALSE(back->at(0).appName.has_value());
     EXPECT_EQ(ClipItem::encodeHistory({}), "[]");
+}
+
+TEST(ClipItem, TheHistoryHasItsExactForm)
+{
+    // Compact, members sorted by name, the image's Base64 last; dates always with a point or an exponent.
+    const double dates[] = {700000000.0, 725846400.123456, -0.0, 1e-7, 1e16};
+    QList<ClipItem> items;
+    for (int i = 0; i < 5; ++i) {
+        ClipItem c;
+        c.id = QUuid(QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950%1").arg(i));
+        c.date = dates[i];
+        c.pinned = i == 1;
+        items.append(c);
+    }
+    items[0].text = QString::fromUtf8("q\" b\\ s/ \t\n\x01 \xC3\xA9 \xF0\x9F\x98\x80");
+    items[0].appName = QStringLiteral("Editor");
+    items[1].kind = ClipItem::Kind::link;
+    items[1].text = QStringLiteral("https://example.org/a?b=c");
+    items[2].kind = ClipItem::Kind::files;
+    items[2].paths = QStringList{"/a/b", "/c d"};
+    items[3].kind = ClipItem::Kind::image;
+    items[3].imageData = QByteArray("\x89PNG", 4);
+    items[3].imageType = QStringLiteral("public.png");
+    items[3].appName = QStringLiteral("Viewer");
+    items[4].kind = ClipItem::Kind::files;
+    items[4].paths = QStringList{};
+    items[4].text = QString("");
+    const QByteArray text = ClipItem::encodeHistory(items);
+    EXPECT_EQ(text, QByteArray(
+        "[{\"appName\":\"Editor\",\"date\":700000000.0,\"id\":\"0F8FAD5B-D9CB-469F-A165-708677289500\",\"kind\":\"text\",\"pinned\":false,\"text\":\"q\\\" b\\\\ s/ \\t\\n\\u0001 é 😀\"},"
+        "{\"date\":725846400.123456,\"id\":\"0F8FAD5B-D9CB-469F-A165-708677289501\",\"kind\":\"link\",\"pinned\":true,\"text\":\"https://example.org/a?b=c\"},"
+        "{\"date\":-0.0,\"id\":\"0F8FAD5B-D9CB-469F-A165-708677289502\",\"kind\":\"files\",\"paths\":[\"/a/b\",\"/c d\"],\"pinned\":false},"
+        "{\"appName\":\"Viewer\",\"date\":1e-07,\"id\":\"0F8FAD5B-D9CB-469F-A165-708677289503\",\"imageType\":\"public.png\",\"kind\":\"image\",\"pinned\":false,\"imageData\":\"iVBORw==\"},"
+        "{\"date\":1e+16,\"id\":\"0F8FAD5B-D9CB-469F-A165-708677289504\",\"kind\":\"files\",\"paths\":[],\"pinned\":false,\"text\":\"\"}]"))
+        << text.toStdString();
+    EXPECT_EQ(ClipItem::decodeHistory(text), items);
 }
 
 TEST(ClipItem, DecodingTakesTheArrayWhole)

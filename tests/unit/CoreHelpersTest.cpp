@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sys/stat.h>
 
 namespace {
@@ -243,6 +245,68 @@ TEST(XdgPaths, SupportFolderRulesAndModes)
     blocker.close();
     EXPECT_FALSE(XdgPaths::ensurePrivateDirectory(home.path() + "/file/sub", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(JsonFileDefaults, TheFileHasItsExactForm)
+{
+    // Members sorted by their UTF-8 bytes, two spaces a level, reals always with a point or an exponent.
+    QMap<QString, QVariant> m;
+    m.insert("reals", QVariantList{60.0, 0.35, -0.0, 1e15, 1e16, 123456789012345.0, 1234567890123456.0, 0.0001, 0.00001,
+                                   725846400.123456, 0.1 + 0.2, 1e-7, std::numeric_limits<double>::infinity(), 5e-324});
+    m.insert("ints", QVariantList{qlonglong(0), qlonglong(-5), std::numeric_limits<qlonglong>::min()});
+    m.insert("text", QString::fromUtf8("q\" b\\ s/ \t\n\r\b\f \x01\x1f\x7f \xC3\xA9 \xF0\x9F\x98\x80"));
+    m.insert(QString(QChar(0xE000)), true);
+    m.insert(QString::fromUtf8("\xF0\x9F\x98\x80"), false);
+    m.insert("bytes", QByteArray("\x00\x01{}", 4));
+    m.insert("empty", QVariantMap{{"list", QVariantList{}}, {"map", QVariantMap{}}});
+    m.insert("nested", QVariantList{QVariantMap{{"x", qlonglong(1)}}, QVariantList{QByteArray("z")}});
+    const QByteArray text = JsonFileDefaults::encode(m);
+    EXPECT_EQ(text, QByteArray(
+        "{\n"
+        "  \"bytes\": {\n"
+        "    \"$data\": \"AAF7fQ==\"\n"
+        "  },\n"
+        "  \"empty\": {\n"
+        "    \"list\": [],\n"
+        "    \"map\": {}\n"
+        "  },\n"
+        "  \"ints\": [\n"
+        "    0,\n"
+        "    -5,\n"
+        "    -9223372036854775808\n"
+        "  ],\n"
+        "  \"nested\": [\n"
+        "    {\n"
+        "      \"x\": 1\n"
+        "    },\n"
+        "    [\n"
+        "      {\n"
+        "        \"$data\": \"eg==\"\n"
+        "      }\n"
+        "    ]\n"
+        "  ],\n"
+        "  \"reals\": [\n"
+        "    60.0,\n"
+        "    0.35,\n"
+        "    -0.0,\n"
+        "    1e+15,\n"
+        "    1e+16,\n"
+        "    123456789012345.0,\n"
+        "    1.234567890123456e+15,\n"
+        "    0.0001,\n"
+        "    1e-05,\n"
+        "    725846400.123456,\n"
+        "    0.30000000000000004,\n"
+        "    1e-07,\n"
+        "    1.7976931348623157e+308,\n"
+        "    5e-324\n"
+        "  ],\n"
+        "  \"text\": \"q\\\" b\\\\ s/ \\t\\n\\r\\b\\f \\u0001\\u001f\177 é 😀\",\n"
+        "  \"\": true,\n"
+        "  \"😀\": false\n"
+        "}"))
+        << text.toStdString();
+    EXPECT_EQ(JsonFileDefaults::encode({}), "{}");
 }
 
 TEST(JsonFileDefaults, RoundTripKeepsKinds)

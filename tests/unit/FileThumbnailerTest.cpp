@@ -1,5 +1,6 @@
 #include "Media/FileThumbnailer.h"
 #include "Media/ImageMetadataService.h"
+#include "support/ImageFixtures.h"
 #include "support/TestAudio.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,10 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 const ImageMetadataService kImages;
@@ -75,6 +80,8 @@ TEST_F(FileThumbnailerTest, EachKindHasItsSource)
     const QString mp4 = path("clip.mp4");
     ASSERT_TRUE(TestAudio::ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=320x180:d=3", "-pix_fmt", "yuv420p", mp4}));
     const QString cover = png("cover.png", Qt::red, {200, 200});
+    const QString gif = path("red.gif");
+    ASSERT_TRUE(ImageFixtures::writeFile(gif, ImageFixtures::canvasGif(1, 1)));
     const QString mp3 = path("song.mp3");
     ASSERT_TRUE(TestAudio::ffmpeg({"-f", "lavfi", "-i", "sine=d=1", "-i", cover, "-map", "0", "-map", "1", "-c:v", "png",
                         "-disposition:v", "attached_pic", "-id3v2_version", "3", mp3}));
@@ -85,6 +92,7 @@ TEST_F(FileThumbnailerTest, EachKindHasItsSource)
         {png("photo.png", Qt::red), true},
         {pdf("doc.pdf"), true},
         {svg, true},
+        {gif, true},
         {mp4, true},
         {mp3, true},
         {write("notes.txt", "hello"), false},
@@ -168,6 +176,67 @@ TEST_F(FileThumbnailerTest, ARendererThatCrashesOrHangsGivesNone)
     // The render program takes the path as an argument only: a name that looks like an option is a file.
     const QString dashed = pdf("-o.pdf");
     EXPECT_FALSE(thumbnailer.thumbnail(dashed, 120).isNull());
+}
+
+namespace {
+
+// A video file holding `picture` as its one frame, written by the muxer alone (nothing decodes it).
+bool writeVideo(const QString& path, const char* container, const QByteArray& picture, int width, int height)
+{
+    AVFormatContext* out = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (avformat_alloc_output_context2(&out, nullptr, container, name.constData()) < 0)
+        return false;
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    bool ok = stream != nullptr;
+    if (ok) {
+        stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        stream->codecpar->codec_id = AV_CODEC_ID_PNG;
+        stream->codecpar->width = width;
+        stream->codecpar->height = height;
+        stream->time_base = {1, 25};
+        ok = avio_open(&out->pb, name.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
+    }
+    if (ok) {
+        AVPacket* packet = av_packet_alloc();
+        ok = packet && av_new_packet(packet, int(picture.size())) >= 0;
+        if (ok) {
+            memcpy(packet->data, picture.constData(), size_t(picture.size()));
+            packet->stream_index = stream->index;
+            packet->pts = packet->dts = 0;
+            packet->duration = 1;
+            packet->flags |= AV_PKT_FLAG_KEY;
+            ok = av_interleaved_write_frame(out, packet) >= 0 && av_write_trailer(out) >= 0;
+        }
+        av_packet_free(&packet);
+    }
+    if (out->pb)
+        avio_closep(&out->pb);
+    avformat_free_context(out);
+    return ok;
+}
+
+} // namespace
+
+// Files that pass every size check by their bytes yet decode to gigabytes: a canvas GIF of 35 bytes
+// (1.6 GB) and a video of one 16000² RGBA64 PNG frame (2 GB). Their pictures are made in the render
+// process under its limits, never in this one; a small GIF and a small such video still give theirs.
+TEST_F(FileThumbnailerTest, BombsAreNeverDecodedInThisProcess)
+{
+    ASSERT_TRUE(ImageFixtures::writeFile(path("canvas.gif"), ImageFixtures::canvasGif(20000, 20000)));
+    const QByteArray huge = ImageFixtures::zeroPng(16000, 16000, 16, 6);
+    ASSERT_TRUE(writeVideo(path("frame.mkv"), "matroska", huge, 16000, 16000));
+    ASSERT_TRUE(writeVideo(path("frame.mov"), "mov", huge, 16000, 16000));
+    const QByteArray small = ImageFixtures::zeroPng(64, 32, 16, 6);
+    ASSERT_TRUE(writeVideo(path("small.mkv"), "matroska", small, 64, 32));
+    const long before = ImageFixtures::peakMegabytes();
+    for (const char* name : {"canvas.gif", "frame.mkv", "frame.mov"}) {
+        SCOPED_TRACE(name);
+        const QImage image = thumbnailer.thumbnail(path(QString::fromLatin1(name)), 120);
+        EXPECT_TRUE(image.isNull() || std::max(image.width(), image.height()) <= 120);
+    }
+    EXPECT_LT(ImageFixtures::peakMegabytes() - before, 100);
+    EXPECT_EQ(thumbnailer.thumbnail(path("small.mkv"), 120).size(), QSize(64, 32));
 }
 
 TEST_F(FileThumbnailerTest, TheRenderProgramStartedByHandSaysWhatItIsFor)

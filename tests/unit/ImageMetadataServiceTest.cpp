@@ -326,32 +326,6 @@ TEST_F(ImageMetadataServiceTest, ReadsAndThumbnailsFromManyThreadsAtOnce)
 
 // A PNG whose header claims 400 million pixels: the header reads, but it is never a quick thumbnail
 // and none is made, so such a file cannot hold a worker for minutes.
-QByteArray be32(quint32 v)
-{
-    QByteArray b(4, '\0');
-    qToBigEndian(v, b.data());
-    return b;
-}
-
-// A PNG chunk: length, type, data and CRC.
-QByteArray chunk(const QByteArray& type, const QByteArray& data)
-{
-    quint32 c = 0xFFFFFFFFu;
-    for (const char ch : type + data) {
-        c ^= quint8(ch);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return be32(quint32(data.size())) + type + data + be32(~c);
-}
-
-long peakMegabytes()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return use.ru_maxrss / 1024;
-}
-
 TEST_F(ImageMetadataServiceTest, NoThumbnailOfAnEnormousImage)
 {
     const QByteArray ihdr = be32(20001) + be32(20001) + QByteArray("\x08\x00\x00\x00\x00", 5);
@@ -412,41 +386,20 @@ TEST_F(ImageMetadataServiceTest, AMetadataChunkIsNeverTakenAtItsDeclaredLength)
     EXPECT_LT(peakMegabytes() - before, 40);
 }
 
-// A zlib stream of `count` zero bytes in about count / 160 bytes: a literal, then matches of 258 bytes
-// one back, in one block of the fixed codes.
-QByteArray zlibZeros(qint64 count)
+// Within the pixel budget, yet decoded whole: a GIF's canvas of 20000 × 20000 from 35 bytes is 1.6 GB
+// a decode. Its header reads; no thumbnail is made, and nothing of the canvas is allocated.
+TEST_F(ImageMetadataServiceTest, NoWholeDecodeOfAnEnormousCanvas)
 {
-    QByteArray out("\x78\x01", 2);
-    quint32 bits = 0;
-    int used = 0;
-    const auto put = [&](quint32 value, int n) { // LSB first
-        bits |= value << used;
-        used += n;
-        while (used >= 8) {
-            out.append(char(bits & 0xFF));
-            bits >>= 8;
-            used -= 8;
-        }
-    };
-    const auto code = [&](quint32 value, int n) { // Huffman codes go MSB first
-        for (int k = n - 1; k >= 0; --k)
-            put((value >> k) & 1, 1);
-    };
-    put(1, 1); // the last block
-    put(1, 2); // fixed codes
-    code(0x30, 8); // literal 0
-    qint64 left = count - 1;
-    for (; left >= 258; left -= 258) {
-        code(0xC5, 8); // length 258
-        code(0, 5);    // distance 1
-    }
-    for (; left > 0; --left)
-        code(0x30, 8);
-    code(0, 7); // end of block
-    if (used > 0)
-        put(0, 8 - used);
-    const quint32 adler = quint32(count % 65521) << 16 | 1;
-    return out + be32(adler);
+    ASSERT_TRUE(writeFile(f("canvas.gif"), canvasGif(20000, 20000)));
+    ASSERT_TRUE(writeFile(f("small.gif"), canvasGif(64, 48)));
+    const long before = peakMegabytes();
+    const auto info = service.read(f("canvas.gif"));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pixelWidth, 20000);
+    EXPECT_FALSE(service.thumbnailIsQuick(*info, 64));
+    EXPECT_TRUE(service.thumbnail(f("canvas.gif"), 64).isNull());
+    EXPECT_LT(peakMegabytes() - before, 100);
+    EXPECT_EQ(service.thumbnail(f("small.gif"), 64).size(), QSize(64, 48));
 }
 
 // Text chunks are never inflated: a megabyte of zTXt or iTXt can hold a gigabyte, all of it taken

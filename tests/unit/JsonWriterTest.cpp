@@ -1,8 +1,9 @@
-#include "Utilities/JsonWriter.h"
+#include "Platform/JsonWriter.h"
 #include "Utilities/ReferenceDate.h"
 #include "Utilities/StrictUuid.h"
 
-#include <nlohmann/json.hpp>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ TEST(JsonWriterTest, StringsAndNumbersReadBackExactly)
     for (const QString& t : texts) {
         JsonWriter w;
         w.value(t);
-        const auto j = nlohmann::json::parse(w.text().toStdString());
-        const QString back = QString::fromStdString(j.get<std::string>());
+        // Read by another parser than ours, inside an array (a document is an array or an object).
+        const QString back = QJsonDocument::fromJson("[" + w.text() + "]").array().at(0).toString();
         if (t.size() == 1 && t[0].isSurrogate())
             EXPECT_EQ(back.size(), 1); // replaced, and still valid UTF-8
         else
@@ -39,7 +40,7 @@ TEST(JsonWriterTest, StringsAndNumbersReadBackExactly)
     for (double d : numbers) {
         JsonWriter w;
         w.value(d);
-        EXPECT_EQ(nlohmann::json::parse(w.text().toStdString()).get<double>(), d) << w.text().constData();
+        EXPECT_EQ(QJsonDocument::fromJson("[" + w.text() + "]").array().at(0).toDouble(), d) << w.text().constData();
     }
 }
 

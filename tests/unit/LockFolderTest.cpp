@@ -1,13 +1,18 @@
 // Where the single-instance lock may go when XDG_RUNTIME_DIR is unset: only a folder nobody else can
 // have made or opened up.
 #include "App/SingleInstance.h"
+#include "FakeClock.h"
 #include "Platform/XdgPaths.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,4 +89,43 @@ TEST(LockFolder, FallsBackToTheConfigurationFolder)
     SingleInstance second(config + "/quillbay.lock");
     EXPECT_TRUE(first.acquire());
     EXPECT_FALSE(second.acquire());
+}
+
+TEST(LockFolder, HolderAnswersOnlyTheOpenRequest)
+{
+    FakeClock clock;
+    ScopedClock installed(&clock);
+    QTemporaryDir dir;
+    SingleInstance holder(dir.filePath("quillbay.lock"));
+    ASSERT_TRUE(holder.acquire());
+    int opened = 0;
+    holder.listen([&] { ++opened; });
+    const QString socketPath = dir.filePath("quillbay.socket");
+    struct stat st {};
+    ASSERT_EQ(::stat(native(socketPath).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "others may connect";
+
+    const auto talk = [&](const QByteArray& said) {
+        auto peer = std::make_unique<QLocalSocket>();
+        peer->connectToServer(socketPath);
+        EXPECT_TRUE(waitUntil([&] { return peer->state() == QLocalSocket::ConnectedState; }));
+        peer->write(said);
+        peer->flush();
+        return peer;
+    };
+    // Anything else is dropped unanswered.
+    auto stranger = talk("quit\nopen\n");
+    EXPECT_TRUE(waitUntil([&] { return stranger->state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(stranger->readAll(), QByteArray());
+    // A peer that says nothing is let go once its time is up.
+    auto silent = talk("");
+    drainEvents();
+    clock.advance(2.5);
+    EXPECT_TRUE(waitUntil([&] { return silent->state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(opened, 0);
+
+    auto later = talk(SingleInstance::kOpenRequest);
+    EXPECT_TRUE(waitUntil([&] { return later->bytesAvailable() > 0 || later->state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(later->readAll(), QByteArray(SingleInstance::kOpenedAnswer));
+    EXPECT_EQ(opened, 1);
 }

@@ -16,7 +16,7 @@ QString readAll(const QString& path)
 
 // A category defined in a second file is a second object under the same name: one of them escapes
 // the levels the header gives, and QT_LOGGING_RULES users cannot find them all in one place.
-TEST(LogCategoriesTest, EachCategoryIsDefinedOnceInTheHeaderOfCategories)
+TEST(LogCategoriesTest, EachCategoryIsDefinedOnceAndNamedInTheManPage)
 {
     const QString src = QStringLiteral(QB_SOURCE_DIR "/src");
     const QString home = QStringLiteral("Platform/LogCategories.cpp");
@@ -33,4 +33,13 @@ TEST(LogCategoriesTest, EachCategoryIsDefinedOnceInTheHeaderOfCategories)
         }
     }
     EXPECT_TRUE(byName.contains(QStringLiteral("quillbay.app")));
+
+    // The man page's ENVIRONMENT section names each of them for QT_LOGGING_RULES.
+    const QString manual = readAll(QStringLiteral(QB_SOURCE_DIR "/docs/quillbay.1.in"));
+    ASSERT_FALSE(manual.isEmpty());
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+        const QRegularExpression named(QStringLiteral("^\\.BR? ") + QRegularExpression::escape(it.key()) +
+                                       QStringLiteral("( |$)"), QRegularExpression::MultilineOption);
+        EXPECT_TRUE(named.match(manual).hasMatch()) << it.key().toStdString() << " is not in the man page";
+    }
 }

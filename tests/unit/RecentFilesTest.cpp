@@ -6,7 +6,8 @@
 
 #include <QSignalSpy>
 
-#include <nlohmann/json.hpp>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,8 @@ TEST_F(RecentFilesTest, RecordPutsTheFileFirstOncePerPathAndKeepsTheLimit)
     EXPECT_EQ(recents.items().size(), 20);
     EXPECT_EQ(recents.items().first().path, "/b/20.png");
     EXPECT_EQ(recents.items().last().path, "/b/1.png");
-    const auto stored = nlohmann::json::parse(defaults.values.value(kKey).toByteArray().toStdString());
-    EXPECT_EQ(stored.size(), 20u);
+    const QJsonDocument stored = QJsonDocument::fromJson(defaults.values.value(kKey).toByteArray());
+    EXPECT_EQ(stored.array().size(), 20);
 }
 
 TEST_F(RecentFilesTest, PathsComeFromTheUrlDecodedAndWithoutTrailingSlash)

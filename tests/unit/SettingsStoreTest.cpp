@@ -55,7 +55,7 @@ TEST(SettingsStore, NoStoredKeysGivesEveryDefaultAndWritesNothing)
     EXPECT_TRUE(s.ignoreConcealed());
     EXPECT_FALSE(s.clearOnQuit());
     EXPECT_EQ(s.excludedApps(), SettingsStore::defaultExcludedApps());
-    EXPECT_EQ(s.excludedApps().first(), "com.agilebits.onepassword7");
+    EXPECT_EQ(s.excludedApps().first(), "KeePassXC");
     EXPECT_FALSE(s.hasCompletedOnboarding());
     EXPECT_EQ(d.writeCount(), 0);
 }

@@ -1,4 +1,5 @@
 #include "Platform/X11/X11ActiveApplication.h"
+#include "Services/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,4 +118,46 @@ TEST(ActiveApplication, IdentifierAndNameFromDesktopEntries)
     };
     for (const Case& c : cases)
         EXPECT_EQ(app.describe(c.facts), c.expected) << c.name;
+}
+
+TEST(ActiveApplication, PasswordManagersAreExcludedByDefault)
+{
+    // Each password manager's window as it shows itself (WM_CLASS, the GTK application id, the Flatpak
+    // id), beside the menu entry its package installs. KeePassXC 2.7, KDE Wallet Manager 22.12 and
+    // Passwords and Keys 43 as Debian 12 packages them, read with xprop under openbox; 1Password and
+    // Bitwarden as their makers' packages install them.
+    QTemporaryDir dir;
+    const QString apps = dir.filePath(QStringLiteral("applications"));
+    const auto entry = [&](const char* id, const char* name, const char* wmClass) {
+        QByteArray text = QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\n";
+        if (*wmClass)
+            text += QByteArray("StartupWMClass=") + wmClass + "\n";
+        writeFile(apps + u'/' + QString::fromLatin1(id) + QStringLiteral(".desktop"), text);
+    };
+    entry("org.keepassxc.KeePassXC", "KeePassXC", "keepassxc");
+    entry("org.kde.kwalletmanager5", "KWalletManager", "");
+    entry("org.gnome.seahorse.Application", "Passwords and Keys", "");
+    entry("1password", "1Password", "1Password");
+    entry("bitwarden", "Bitwarden", "Bitwarden");
+    X11ActiveApplication app(nullptr, DesktopEntries({apps}));
+
+    Facts seahorse = window(1, 1, "Seahorse");
+    seahorse.gtkApplicationId = QStringLiteral("org.gnome.seahorse.Application");
+    Facts keepassFlatpak = window(1, 1, "KeePassXC");
+    keepassFlatpak.flatpakId = QStringLiteral("org.keepassxc.KeePassXC");
+    Facts bitwardenFlatpak = window(1, 1, "Bitwarden");
+    bitwardenFlatpak.flatpakId = QStringLiteral("com.bitwarden.desktop");
+    const std::pair<const char*, Facts> windows[] = {
+        {"KeePassXC", window(1, 1, "KeePassXC")},
+        {"KeePassXC from Flathub", keepassFlatpak},
+        {"KDE Wallet Manager", window(1, 1, "kwalletmanager5")},
+        {"Passwords and Keys", seahorse},
+        {"1Password", window(1, 1, "1Password")},
+        {"Bitwarden", window(1, 1, "Bitwarden")},
+        {"Bitwarden from Flathub", bitwardenFlatpak},
+    };
+    for (const auto& [name, facts] : windows) {
+        const QString id = app.describe(facts).identifier;
+        EXPECT_TRUE(SettingsStore::defaultExcludedApps().contains(id)) << name << " is seen as " << qPrintable(id);
+    }
 }

@@ -1,3 +1,4 @@
+#include "Core/EdgeFadeEffect.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/FilledButton.h"
 #include "Core/GlyphButton.h"
@@ -22,6 +23,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -120,6 +124,57 @@ TEST_F(ColorModuleViewTest, HeightsFollowTheReadoutAndTheShelves)
     // Every combination of the formula, the picker with both shelves included.
     EXPECT_EQ(ColorModuleView::colorHeight(false, true, true), 278);
     EXPECT_EQ(ColorModuleView::colorHeight(true, false, false), 182);
+}
+
+TEST_F(ColorModuleViewTest, AFullShelfScrollsWithThePlainWheelAndFadesWhereMoreLies)
+{
+    QList<SampledColor> favorites;
+    for (int i = 0; i < 24; ++i)
+        favorites.append(SampledColor{i / 23.0, 0.5, 1 - i / 23.0});
+    store(ColorService::favoritesKey, favorites);
+    ColorModuleView& v = open();
+    const QList<Swatch*> swatches = v.shelf(QStringLiteral("Favorites"));
+    ASSERT_EQ(swatches.size(), 24);
+    auto* row = qobject_cast<QScrollArea*>(swatches.first()->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_TRUE(row);
+    QScrollBar* bar = row->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0); // 24 swatches do not fit
+    auto* fade = qobject_cast<EdgeFadeEffect*>(row->graphicsEffect());
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->fade().axis, Qt::Horizontal);
+    EXPECT_EQ(fade->fade().top, 0); // nothing before the first swatch
+    EXPECT_GT(fade->fade().bottom, 0);
+
+    // A plain wheel turned down moves the row on, as a sideways swipe does; up brings it back.
+    const auto turn = [&](int delta) {
+        const QPointF at = QRectF(row->viewport()->rect()).center();
+        QWheelEvent wheel(at, row->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(row->viewport(), &wheel);
+    };
+    turn(-120);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_GT(fade->fade().top, 0);
+    for (int i = 0; i < 40; ++i)
+        turn(-120);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(fade->fade().top, 0);
+    EXPECT_EQ(fade->fade().bottom, 0); // the last swatch is in view
+    for (int i = 0; i < 41; ++i)
+        turn(120);
+    EXPECT_EQ(bar->value(), 0);
+
+    // A shelf that fits neither fades nor takes the wheel.
+    colorDefaults.values.clear();
+    store(ColorService::favoritesKey, {kTeal, kOrange});
+    ColorModuleView& w = open();
+    auto* shortRow = qobject_cast<QScrollArea*>(
+        w.shelf(QStringLiteral("Favorites")).first()->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_TRUE(shortRow);
+    auto* none = qobject_cast<EdgeFadeEffect*>(shortRow->graphicsEffect());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->fade().top, 0);
+    EXPECT_EQ(none->fade().bottom, 0);
 }
 
 TEST_F(ColorModuleViewTest, HexLabelIsDarkAboveLumaSixTenths)

@@ -55,3 +55,23 @@ TEST(EdgeFade, EffectMasksTheWidget)
     EXPECT_EQ(qAlpha(img.pixel(25, 13)), 255);
     EXPECT_LT(qAlpha(img.pixel(25, 199)), 20);
 }
+
+TEST(EdgeFade, AHorizontalFadeMasksTheEnds)
+{
+    QWidget window;
+    window.resize(200, 40);
+    auto* row = new Solid(&window);
+    row->resize(200, 40);
+    EdgeFade{0, 20, Qt::Horizontal}.applyTo(row);
+    QImage img(window.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    window.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (const int y : {0, 20, 39}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(qAlpha(img.pixel(0, y)), 255); // a sharp leading edge
+        EXPECT_EQ(qAlpha(img.pixel(179, y)), 255);
+        EXPECT_GT(qAlpha(img.pixel(190, y)), 90);
+        EXPECT_LT(qAlpha(img.pixel(190, y)), 170);
+        EXPECT_LT(qAlpha(img.pixel(199, y)), 20);
+    }
+}

@@ -5,6 +5,7 @@
 #include "Core/Motion.h"
 #include "Core/PlayBadge.h"
 #include "Core/SoftButton.h"
+#include "Core/SymbolButton.h"
 #include "FakePlatform.h"
 #include "MemoryDefaults.h"
 #include "Modules/AudioInfo/AudioInfoModuleView.h"
@@ -355,6 +356,38 @@ TEST_F(InspectorViewsTest, ARecentFileDeletedAfterItsEntryWasBuiltLosesItsBadgeA
     EXPECT_TRUE(entries[1]->badge()->isVisibleTo(entries[1]));
     entries[1]->badge()->click();
     EXPECT_TRUE(inspectors.preview.isPlaying(kept));
+}
+
+TEST_F(InspectorViewsTest, TheChipsForgetControlShowsItsCrossInBothSchemes)
+{
+    const QString kept = dir.filePath("kept.png");
+    QFile(kept).open(QIODevice::WriteOnly);
+    inspectors.image.load(file(kept));
+    for (const ColorScheme scheme : {ColorScheme::dark, ColorScheme::light}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        auto view = imageView();
+        EffectiveScheme::setOverride(view.get(), scheme);
+        inspectors.settle();
+        RecentFilesStrip::Entry* chip = view->strip()->entries().value(0);
+        ASSERT_TRUE(chip);
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), chip->mapToGlobal(QPointF(20, 20)));
+        QCoreApplication::sendEvent(chip, &enter);
+        ASSERT_TRUE(chip->removeButton()->isRevealed());
+        ASSERT_EQ(chip->removeButton()->opacity(), 1);
+        // On its black disc the control must show its cross, not be one more black dot: the disc and the
+        // cross black, the circle around the cross light.
+        const QImage image = chip->grab().toImage();
+        const QRect disc = chip->removeButton()->geometry().adjusted(3, 3, -3, -3);
+        int dark = 0, light = 0;
+        for (int y = disc.top(); y <= disc.bottom(); ++y)
+            for (int x = disc.left(); x <= disc.right(); ++x) {
+                const int level = qGray(image.pixel(x * image.width() / chip->width(), y * image.height() / chip->height()));
+                dark += level < 60;
+                light += level > 120;
+            }
+        EXPECT_GT(light, disc.width() * disc.height() / 8);
+        EXPECT_GT(dark, disc.width() * disc.height() / 8);
+    }
 }
 
 TEST_F(InspectorViewsTest, TheImageStripShowsThumbnailsAndMissingFilesWithoutBadges)

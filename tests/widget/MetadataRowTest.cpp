@@ -13,6 +13,7 @@
 #include "VisualArtifacts.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTest>
@@ -59,6 +60,53 @@ TEST_F(MetadataRowTest, LongValueIsShortenedInTheMiddle)
     EXPECT_EQ(r->copyButton()->toolTip(), QStringLiteral("Copy color space"));
     r->resize(900, r->height());
     EXPECT_EQ(r->displayedValue(), value); // room enough: shown whole
+}
+
+TEST_F(MetadataRowTest, AValueTakesTheRoomTheRowHas)
+{
+    // Rows as wide as a column of the image card in the open panel: these values fit beside their label.
+    const struct {
+        const char* label;
+        const char* value;
+        bool emphasized;
+    } fits[] = {
+        {"Dimensions", "1920 × 1080", true}, {"Dimensions", "1411 × 1411", true}, {"Dimensions", "6000 × 4000", true},
+        {"Color Space", "sRGB IEC61966-2.1", false}, {"Color Space", "GIMP built-in sRGB", false},
+    };
+    window.show();
+    for (const auto& c : fits) {
+        SCOPED_TRACE(c.value);
+        MetadataRow* r = row(QString::fromUtf8(c.label), QString::fromUtf8(c.value), c.emphasized);
+        r->resize(212, r->height());
+        r->show();
+        EXPECT_EQ(r->displayedValue(), QString::fromUtf8(c.value));
+        EXPECT_TRUE(r->findChild<QLabel*>()->toolTip().isEmpty());
+        // Under the pointer the copy button finds its place in the gap, over neither text.
+        hover(r, true);
+        const QRect value = r->findChild<QLabel*>()->geometry();
+        const QRect copy = r->copyButton()->geometry();
+        const double labelEnd = QFontMetricsF(Theme::Font::caption()).horizontalAdvance(r->label());
+        EXPECT_LE(copy.right(), value.left());
+        EXPECT_GE(copy.left(), labelEnd);
+        hover(r, false);
+    }
+    // One that does not fit is shortened to the room there is, and reads whole in its tooltip; under the
+    // pointer it gives way to the copy button.
+    const QString name = QStringLiteral("Generic RGB profile of a scanner made in 2004 (calibrated)");
+    MetadataRow* r = row(QStringLiteral("Color Space"), name);
+    r->resize(212, r->height());
+    r->show();
+    const QString shown = r->displayedValue();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_EQ(r->findChild<QLabel*>()->toolTip(), name);
+    const double labelEnd = QFontMetricsF(Theme::Font::caption()).horizontalAdvance(r->label());
+    EXPECT_LE(r->findChild<QLabel*>()->geometry().left(), labelEnd + MetadataRow::kMinimumGap + 2);
+    hover(r, true);
+    EXPECT_LT(r->displayedValue().size(), shown.size());
+    EXPECT_GE(r->copyButton()->geometry().left(), labelEnd);
+    EXPECT_LE(r->copyButton()->geometry().right(), r->findChild<QLabel*>()->geometry().left());
+    hover(r, false);
+    EXPECT_EQ(r->displayedValue(), shown);
 }
 
 TEST_F(MetadataRowTest, CopyButtonAppearsOnlyUnderThePointerWithFade)

@@ -110,19 +110,26 @@ TEST(OnboardingWindowController, TranslucentOnlyWithACompositor)
 
 TEST(OnboardingWindowController, ClosingOnAnyPageCompletesOnceAndPersists)
 {
-    for (bool ownButton : {true, false}) {
+    enum class Way { closeButton, windowManager, escape, controlW };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::closeButton, "close button"}, {Way::windowManager, "window manager"},
+        {Way::escape, "Escape"}, {Way::controlW, "Ctrl+W"}};
+    for (const auto& [way, name] : ways) {
         for (int step = 0; step < 5; ++step) {
-            SCOPED_TRACE(QStringLiteral("%1 on step %2").arg(ownButton ? "close button" : "window manager").arg(step).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 on step %2").arg(name).arg(step).toStdString());
             OnboardingFixture fx;
             Motion::ScopedInstant instant;
             OnboardingWindowController controller(fx.services());
             controller.show();
             controller.view()->setStep(step);
+            QApplication::setActiveWindow(controller.window());
             fx.app.calls.clear();
-            if (ownButton)
-                controller.view()->closeButton()->click();
-            else
-                controller.window()->close(); // Alt+F4, a taskbar: the manager's close
+            switch (way) {
+            case Way::closeButton: controller.view()->closeButton()->click(); break;
+            case Way::windowManager: controller.window()->close(); break; // Alt+F4, a taskbar
+            case Way::escape: QTest::keyClick(controller.window(), Qt::Key_Escape); break;
+            case Way::controlW: QTest::keyClick(controller.window(), Qt::Key_W, Qt::ControlModifier); break;
+            }
             drainEvents();
             EXPECT_EQ(controller.window(), nullptr);
             EXPECT_EQ(onboardingWindows(), 0);
@@ -137,26 +144,39 @@ TEST(OnboardingWindowController, ClosingOnAnyPageCompletesOnceAndPersists)
 
 TEST(OnboardingWindowController, GetStartedClosesAndPresentsTheSelectorOnce)
 {
-    OnboardingFixture fx;
-    Motion::ScopedInstant instant;
-    OnboardingWindowController controller(fx.services());
-    controller.show();
-    OnboardingView* view = controller.view();
-    for (int i = 0; i < 4; ++i)
-        view->footer()->mainButton()->click();
-    ASSERT_EQ(view->step(), 4);
-    EXPECT_EQ(view->footer()->mainTitle(), QStringLiteral("Get Started"));
-    EXPECT_EQ(fx.panel.presentations, 0);
-    view->footer()->mainButton()->click();
-    drainEvents();
-    EXPECT_EQ(controller.window(), nullptr);
-    EXPECT_EQ(onboardingWindows(), 0);
-    EXPECT_TRUE(SettingsStore(fx.defaults).hasCompletedOnboarding());
-    EXPECT_EQ(ForegroundSession::depth(), 0);
-    EXPECT_EQ(fx.panel.presentations, 1);
-    EXPECT_EQ(fx.panel.lastModule, std::nullopt);
-    EXPECT_TRUE(fx.panel.lastTakeFocus);
-    EXPECT_FALSE(fx.panel.lastHoverInitiated);
+    // Clicked, or pressed with Return and Enter from whatever has the focus.
+    for (bool keyboard : {false, true}) {
+        SCOPED_TRACE(keyboard ? "keyboard" : "mouse");
+        OnboardingFixture fx;
+        Motion::ScopedInstant instant;
+        OnboardingWindowController controller(fx.services());
+        controller.show();
+        QApplication::setActiveWindow(controller.window());
+        OnboardingView* view = controller.view();
+        const auto press = [&](int i) {
+            if (!keyboard)
+                return view->footer()->mainButton()->click();
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : controller.window();
+            QTest::keyClick(focused, i % 2 ? Qt::Key_Enter : Qt::Key_Return);
+        };
+        for (int i = 0; i < 4; ++i) {
+            press(i);
+            ASSERT_EQ(view->step(), i + 1);
+        }
+        EXPECT_EQ(view->footer()->mainTitle(), QStringLiteral("Get Started"));
+        EXPECT_EQ(fx.panel.presentations, 0);
+        view->footer()->backButton()->setFocus(); // Return still means the main button
+        press(4);
+        drainEvents();
+        EXPECT_EQ(controller.window(), nullptr);
+        EXPECT_EQ(onboardingWindows(), 0);
+        EXPECT_TRUE(SettingsStore(fx.defaults).hasCompletedOnboarding());
+        EXPECT_EQ(ForegroundSession::depth(), 0);
+        EXPECT_EQ(fx.panel.presentations, 1);
+        EXPECT_EQ(fx.panel.lastModule, std::nullopt);
+        EXPECT_TRUE(fx.panel.lastTakeFocus);
+        EXPECT_FALSE(fx.panel.lastHoverInitiated);
+    }
 }
 
 TEST(OnboardingWindowController, QuittingWhileOpenLeavesOnboardingIncomplete)

@@ -381,6 +381,28 @@ TEST_F(SettingsWindow, PrivacyHistorySwitchStartsAndStopsPolling)
     EXPECT_TRUE(fx.history->service->isPolling());
 }
 
+TEST_F(SettingsWindow, ExcludedAppsStartWithThePasswordManagersAndSayWhatToType)
+{
+    SettingsFixture fx;
+    auto view = fx.view(SettingsSection::privacy);
+    view->show();
+    auto* page = static_cast<PrivacySettings*>(view->page());
+    const QStringList shown = page->editor()->toPlainText().split(u'\n');
+    EXPECT_EQ(shown, SettingsStore::defaultExcludedApps());
+    for (const char* id : {"KeePassXC", "kwalletmanager5", "org.gnome.seahorse.Application", "1password", "bitwarden"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(id))) << id;
+    for (const QString& id : shown)
+        EXPECT_FALSE(id.startsWith(QStringLiteral("com.agilebits")) || id.startsWith(QStringLiteral("com.apple"))) << qPrintable(id);
+    QStringList footers;
+    for (SettingsGroup* g : page->findChildren<SettingsGroup*>())
+        footers.append(g->footer().value_or(QString()));
+    EXPECT_TRUE(footers.contains(QStringLiteral(
+        "Copies made in these apps are never recorded. One app per line: its menu entry's file name without "
+        "\".desktop\" (as in /usr/share/applications), or its window class, the second name that \"xprop WM_CLASS\" "
+        "prints. When unsure, add both.")))
+        << qPrintable(footers.join(u'|'));
+}
+
 TEST_F(SettingsWindow, ExcludedAppsEditorKeepsWhatIsTypedAndStoresItClean)
 {
     SettingsFixture fx({{QStringLiteral("clipboard.excludedApps"), QStringList{"org.one"}}});

@@ -8,6 +8,9 @@
 #include "Settings/SettingsWindowController.h"
 #include "SettingsFixture.h"
 
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -38,4 +41,19 @@ TEST(SettingsWindowController, BuildsOnceAndRaisesAfterwards)
     EXPECT_EQ(controller.section(), SettingsSection::privacy);
     controller.window()->close();
     drainEvents();
+}
+
+TEST(SettingsWindowController, EscapeAndControlWCloseTheWindow)
+{
+    SettingsFixture fx;
+    SettingsWindowController controller([&fx] { return fx.services(); });
+    for (QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+        controller.show(SettingsSection::general);
+        QApplication::setActiveWindow(controller.window());
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : controller.window();
+        QTest::keyClick(focused, keys.key(), keys.keyboardModifiers());
+        drainEvents();
+        EXPECT_EQ(controller.window(), nullptr) << QKeySequence(keys).toString().toStdString();
+        EXPECT_EQ(ForegroundSession::depth(), 0);
+    }
 }

@@ -2,10 +2,15 @@
 
 #include "Platform/JsonReader.h"
 #include "Platform/TypeConformance.h"
-#include "Utilities/JsonWriter.h"
+#include "Platform/JsonWriter.h"
 #include "Utilities/StrictUuid.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
 
+#include <cmath>
+#include <limits>
 
 bool ShelfItem::isAudio(bool isFolder) const
 {
@@ -21,6 +26,7 @@ std::optional<QList<ShelfItem>> ShelfItem::decodeList(const QByteArray& bytes)
     if (!r.enterArray())
         return std::nullopt;
     QList<ShelfItem> items;
+    QSet<QString> seen;
     while (r.nextElement()) {
         if (!r.enterObject())
             return std::nullopt;
@@ -42,14 +48,25 @@ std::optional<QList<ShelfItem>> ShelfItem::decodeList(const QByteArray& bytes)
                 JsonReader::Number n;
                 if (!r.readNumber(&n))
                     return std::nullopt;
-                added = n.real;
+                // JSON has no infinity: a number beyond the double range is kept as the largest one,
+                // which the writer can store again.
+                added = std::isfinite(n.real) ? n.real
+                                              : std::copysign(std::numeric_limits<double>::max(), n.real);
             } else if (!r.skipValue()) {
                 return std::nullopt;
             }
         }
         if (r.failed() || !id || !path || !added)
             return std::nullopt;
-        items.append(ShelfItem{*id, std::move(*path), *added});
+        // A relative path would be resolved against whatever folder the program started in: such an
+        // entry is not the shelf's, and is left out. So is a second entry for a path already there.
+        if (!QDir::isAbsolutePath(*path))
+            continue;
+        QString standardized = QDir::cleanPath(*path);
+        if (seen.contains(standardized))
+            continue;
+        seen.insert(standardized);
+        items.append(ShelfItem{*id, std::move(standardized), *added});
     }
     if (!r.finish())
         return std::nullopt;

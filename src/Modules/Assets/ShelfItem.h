@@ -20,7 +20,9 @@ struct ShelfItem {
     friend bool operator==(const ShelfItem&, const ShelfItem&) = default;
 
     // "shelf.json": a compact array of {"id", "path", "addedAt"} in list order, "/" written as "\/".
-    // Reading is all or nothing: none when any entry lacks a key, has a wrong type or a bad id.
+    // Reading is all or nothing: none when any entry lacks a key, has a wrong type or a bad id. Entries
+    // whose path is not absolute, and later entries for a path already read, are left out; a date
+    // beyond the double range reads as the largest one.
     static std::optional<QList<ShelfItem>> decodeList(const QByteArray& bytes);
     static std::optional<QByteArray> encodeList(const QList<ShelfItem>& items);
 };

@@ -1,6 +1,7 @@
 #include "Modules/Clipboard/ClipItem.h"
 
 #include "Platform/JsonReader.h"
+#include "Platform/JsonWriter.h"
 #include "Utilities/ReferenceDate.h"
 #include "Utilities/StrictUuid.h"
 
@@ -16,10 +17,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#include <nlohmann/json.hpp>
-
-using nlohmann::json;
 
 namespace {
 
@@ -288,29 +285,30 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipI
     return item;
 }
 
-json encodeEntry(const ClipItem& item)
+// An entry's members but the image, by name: the order the file has always had. The object is left
+// open for the image's text.
+void encodeEntry(JsonWriter& out, const ClipItem& item)
 {
-    json o = json::object();
-    o["id"] = StrictUuid::canonical(item.id).toStdString();
-    o["kind"] = item.kind.rawValue().toStdString();
+    out.beginObject();
+    if (item.appName)
+        out.member(u"appName", QStringView(*item.appName));
     // JSON has no infinity (a date read as one came from a number too large for a double): the
     // largest finite one keeps the file readable.
-    o["date"] = std::isfinite(item.date) ? item.date
-                                         : std::copysign(std::numeric_limits<double>::max(), item.date);
-    o["pinned"] = item.pinned;
-    if (item.text)
-        o["text"] = item.text->toStdString();
-    if (item.paths) {
-        json paths = json::array();
-        for (const QString& p : *item.paths)
-            paths.push_back(p.toStdString());
-        o["paths"] = std::move(paths);
-    }
+    out.member(u"date", std::isfinite(item.date) ? item.date
+                                                 : std::copysign(std::numeric_limits<double>::max(), item.date));
+    out.member(u"id", StrictUuid::canonical(item.id));
     if (item.imageType)
-        o["imageType"] = item.imageType->toStdString();
-    if (item.appName)
-        o["appName"] = item.appName->toStdString();
-    return o;
+        out.member(u"imageType", QStringView(*item.imageType));
+    out.member(u"kind", item.kind.rawValue());
+    if (item.paths) {
+        out.key(u"paths").beginArray();
+        for (const QString& p : *item.paths)
+            out.value(QStringView(p));
+        out.endArray();
+    }
+    out.member(u"pinned", item.pinned);
+    if (item.text)
+        out.member(u"text", QStringView(*item.text));
 }
 
 } // namespace
@@ -467,15 +465,18 @@ bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items, ClipIm
         const ClipItem& item = items.at(i);
         if (i > 0)
             ok = put(",", 1);
-        const std::string entry = encodeEntry(item).dump(-1, ' ', false, json::error_handler_t::replace);
+        JsonWriter entry;
+        entry.realsKeepAPoint();
+        encodeEntry(entry, item);
+        const QByteArray& text = entry.text();
         if (!item.imageData) {
-            ok = ok && put(entry.data(), static_cast<qsizetype>(entry.size()));
+            ok = ok && put(text.constData(), text.size()) && put("}", 1);
             continue;
         }
         // Base64 needs no escaping: the image goes in as it is, after the other members, instead of
         // through the JSON writer's character-by-character escaping.
         const QByteArray base64 = images ? images->base64(*item.imageData) : item.imageData->toBase64();
-        ok = ok && put(entry.data(), static_cast<qsizetype>(entry.size()) - 1) && put(",\"imageData\":\"", 14)
+        ok = ok && put(text.constData(), text.size()) && put(",\"imageData\":\"", 14)
             && put(base64.constData(), base64.size()) && put("\"}", 2);
     }
     if (images)

@@ -39,6 +39,8 @@ constexpr double kDividerInset = 14;
 constexpr double kTitleGap = 5;
 constexpr double kSwatchPitch = Swatch::kSize + 6;
 constexpr double kShelfPadding = 5;
+// A row of more swatches than fit fades out at the end where more of it lies.
+constexpr double kShelfFade = 16;
 
 const QStringList& rowLabels()
 {
@@ -289,6 +291,7 @@ void ColorModuleView::rebuildShelves()
         const GlassScroll glass = makeGlassScroll(shelf->box);
         shelf->scroll = glass.area;
         shelf->host = glass.host;
+        scrollSideways(shelf->scroll, kShelfFade);
         for (qsizetype i = 0; i < colors.size(); ++i) {
             const SampledColor c = colors[i];
             auto* swatch = new Swatch(c, shelf->host);

@@ -1,7 +1,7 @@
 #include "Modules/Projects/Project.h"
 
 #include "Platform/JsonReader.h"
-#include "Utilities/JsonWriter.h"
+#include "Platform/JsonWriter.h"
 #include "Utilities/StrictUuid.h"
 
 

@@ -3,50 +3,69 @@
 #include "Platform/JsonReader.h"
 #include "Platform/LogCategories.h"
 #include "Platform/XdgPaths.h"
+#include "Platform/JsonWriter.h"
 
 #include <QFileInfo>
 
-#include <nlohmann/json.hpp>
-
+#include <algorithm>
 #include <cmath>
 #include <limits>
-
-using nlohmann::json;
+#include <vector>
 
 namespace {
 
-json toJson(const QVariant& v)
+void writeValue(JsonWriter& out, const QVariant& v);
+
+// Members in the order of their UTF-8 bytes: the order the file has always had.
+void writeObject(JsonWriter& out, const QVariantMap& map)
+{
+    std::vector<std::pair<QByteArray, const QVariant*>> members;
+    members.reserve(static_cast<size_t>(map.size()));
+    for (auto it = map.begin(); it != map.end(); ++it)
+        members.emplace_back(it.key().toUtf8(), &it.value());
+    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.beginObject();
+    for (const auto& [key, value] : members) {
+        out.key(QString::fromUtf8(key));
+        writeValue(out, *value);
+    }
+    out.endObject();
+}
+
+void writeValue(JsonWriter& out, const QVariant& v)
 {
     switch (Defaults::kindOf(v)) {
     case Defaults::Kind::Boolean:
-        return v.toBool();
+        out.value(v.toBool());
+        return;
     case Defaults::Kind::Integer:
-        return static_cast<std::int64_t>(v.toLongLong());
+        out.value(static_cast<qint64>(v.toLongLong()));
+        return;
     case Defaults::Kind::Real: {
         // JSON has no infinity (one read from a number too large for a double): the largest finite
         // number keeps the file readable and the setting as large.
         const double d = v.toDouble();
-        return std::isfinite(d) ? d : std::copysign(std::numeric_limits<double>::max(), d);
+        out.value(std::isfinite(d) ? d : std::copysign(std::numeric_limits<double>::max(), d));
+        return;
     }
     case Defaults::Kind::String:
-        return v.toString().toStdString();
+        out.value(v.toString());
+        return;
     case Defaults::Kind::Bytes:
-        return json{{"$data", v.toByteArray().toBase64().toStdString()}};
-    case Defaults::Kind::Array: {
-        json a = json::array();
+        out.beginObject().member(u"$data", QString::fromLatin1(v.toByteArray().toBase64())).endObject();
+        return;
+    case Defaults::Kind::Array:
+        out.beginArray();
         for (const QVariant& e : v.toList())
-            a.push_back(toJson(e));
-        return a;
-    }
-    case Defaults::Kind::Dictionary: {
-        json o = json::object();
-        const QVariantMap m = v.toMap();
-        for (auto it = m.begin(); it != m.end(); ++it)
-            o[it.key().toStdString()] = toJson(it.value());
-        return o;
-    }
+            writeValue(out, e);
+        out.endArray();
+        return;
+    case Defaults::Kind::Dictionary:
+        writeObject(out, v.toMap());
+        return;
     default:
-        return nullptr;
+        out.null();
+        return;
     }
 }
 
@@ -107,10 +126,10 @@ void JsonFileDefaults::remove(const QString& key)
 
 QByteArray JsonFileDefaults::encode(const QMap<QString, QVariant>& values)
 {
-    json o = json::object();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        o[it.key().toStdString()] = toJson(it.value());
-    return QByteArray::fromStdString(o.dump(2));
+    JsonWriter out;
+    out.indent(2).realsKeepAPoint();
+    writeObject(out, QVariantMap(values));
+    return out.text();
 }
 
 JsonFileDefaults::Decoded JsonFileDefaults::decodeText(const QByteArray& text)

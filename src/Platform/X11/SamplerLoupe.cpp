@@ -53,8 +53,12 @@ void paint(QPainter& painter, const QImage& image, QPoint hotspot, const Layout&
     cells.fill(Qt::black);
     const QRect inside = l.source.intersected(image.rect());
     if (!inside.isEmpty()) {
+        // Pixel for pixel: the screen's image carries the screen's scale, which drawing it would apply,
+        // filling a quarter of the cells at a scale of 2.
+        QImage part = image.copy(inside);
+        part.setDevicePixelRatio(1);
         QPainter cp(&cells);
-        cp.drawImage(inside.topLeft() - l.source.topLeft(), image, inside);
+        cp.drawImage(inside.topLeft() - l.source.topLeft(), part);
     }
     painter.drawImage(QRectF(l.grid), cells);
 

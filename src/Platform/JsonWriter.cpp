@@ -1,7 +1,15 @@
-#include "Utilities/JsonWriter.h"
+#include "Platform/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
+
+void JsonWriter::newLine(size_t depth)
+{
+    out_.append('\n');
+    out_.append(QByteArray(static_cast<qsizetype>(depth) * indent_, ' '));
+}
 
 void JsonWriter::separate()
 {
@@ -13,7 +21,21 @@ void JsonWriter::separate()
         if (open_.back())
             out_.append(',');
         open_.back() = true;
+        if (indent_ > 0)
+            newLine(open_.size());
     }
+}
+
+void JsonWriter::close(char closer)
+{
+    if (open_.empty()) {
+        ok_ = false;
+    } else {
+        if (indent_ > 0 && open_.back())
+            newLine(open_.size() - 1);
+        open_.pop_back();
+    }
+    out_.append(closer);
 }
 
 JsonWriter& JsonWriter::beginArray()
@@ -26,11 +48,7 @@ JsonWriter& JsonWriter::beginArray()
 
 JsonWriter& JsonWriter::endArray()
 {
-    if (open_.empty())
-        ok_ = false;
-    else
-        open_.pop_back();
-    out_.append(']');
+    close(']');
     return *this;
 }
 
@@ -44,11 +62,9 @@ JsonWriter& JsonWriter::beginObject()
 
 JsonWriter& JsonWriter::endObject()
 {
-    if (open_.empty() || afterKey_)
+    if (afterKey_)
         ok_ = false;
-    else
-        open_.pop_back();
-    out_.append('}');
+    close('}');
     return *this;
 }
 
@@ -56,7 +72,7 @@ JsonWriter& JsonWriter::key(QStringView name)
 {
     separate();
     appendString(name);
-    out_.append(':');
+    out_.append(indent_ > 0 ? ": " : ":");
     afterKey_ = true;
     return *this;
 }
@@ -76,10 +92,54 @@ JsonWriter& JsonWriter::value(double number)
         out_.append("null");
         return *this;
     }
+    if (realsKeepAPoint_) {
+        appendReal(number);
+        return *this;
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
     out_.append(buffer, result.ptr - buffer);
     return *this;
+}
+
+void JsonWriter::appendReal(double number)
+{
+    if (std::signbit(number))
+        out_.append('-');
+    number = std::fabs(number);
+    if (number == 0) {
+        out_.append("0.0");
+        return;
+    }
+    // The shortest digits that read back as the same double, and the power of ten of the first one.
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::scientific);
+    const char* e = std::find(buffer, result.ptr, 'e');
+    QByteArray digits(buffer, 1);
+    if (e - buffer > 2)
+        digits.append(buffer + 2, e - buffer - 2);
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), result.ptr, exponent);
+    const int k = static_cast<int>(digits.size());
+    const int n = exponent + 1; // where the point goes, counted from the first digit
+    // Plain notation from 0.0001 up to below 1e15, scientific beyond: the form these files have always had.
+    if (k <= n && n <= 15) {
+        out_.append(digits).append(QByteArray(n - k, '0')).append(".0");
+    } else if (0 < n && n <= 15) {
+        out_.append(digits.left(n)).append('.').append(digits.mid(n));
+    } else if (-4 < n && n <= 0) {
+        out_.append("0.").append(QByteArray(-n, '0')).append(digits);
+    } else {
+        out_.append(digits.left(1));
+        if (k > 1)
+            out_.append('.').append(digits.mid(1));
+        const int shown = n - 1;
+        out_.append(shown < 0 ? "e-" : "e+");
+        const QByteArray magnitude = QByteArray::number(std::abs(shown));
+        if (magnitude.size() < 2)
+            out_.append('0');
+        out_.append(magnitude);
+    }
 }
 
 JsonWriter& JsonWriter::value(qint64 number)
