@@ -12,6 +12,7 @@
 #include "Services/SettingsStore.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QRandomGenerator>
@@ -100,6 +101,19 @@ double cpuSeconds()
     return s(usage.ru_utime) + s(usage.ru_stime);
 }
 
+// What the process holds now (VmRSS), in MiB.
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 // Runs first, so the high-water mark it reports is the writer's own.
 void BM_WriteHistoryFile(benchmark::State& state)
 {
@@ -153,6 +167,30 @@ void BM_SaveAfterTextCopy(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveAfterTextCopy)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What a full history of images keeps resident beyond the images themselves (60 MiB): after the 60
+// captures and their saves, and after a restart that loads the file they left.
+void BM_HistoryResident(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const double base = residentMiB();
+        History h;
+        h.service.flushPendingWrites();
+        state.counters["filled_MiB"] = residentMiB() - base;
+        h.images.clear();
+        h.pasteboard.copy({.string = QStringLiteral("gone")});
+        h.service.clear(true);
+        h.background.w->pending = nullptr;
+        const double empty = residentMiB();
+        ClipboardService restarted(h.settings, h.pasteboard, h.app, h.clock, h.background, h.service.historyPath());
+        restarted.flushPendingWrites();
+        if (restarted.items().size() != kEntries)
+            state.SkipWithError("the history did not load");
+        state.counters["restarted_MiB"] = residentMiB() - empty;
+        state.counters["images_MiB"] = static_cast<double>(kEntries) * kImageBytes / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_HistoryResident)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One poll that finds a new image: capture, de-duplication against 60 images, trim, save scheduled.
 void BM_CaptureImage(benchmark::State& state)

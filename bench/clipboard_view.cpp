@@ -105,14 +105,18 @@ void BM_CharacterCount_100MB(benchmark::State& state)
 }
 BENCHMARK(BM_CharacterCount_100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Not a row cost: the search still folds the whole title of every entry per keystroke.
+// Not a row cost: the results of one keystroke, which read the 100 MB entry to its end when it does not
+// hold the query (goal: at most 50 ms). Queries: found in a short entry only; not found anywhere, with
+// first letters that are everywhere in the text ("er"); and, in mixed case, found near the start.
 void BM_SearchKeystroke_100MB(benchmark::State& state)
 {
     const QList<ClipItem> items = largeText();
+    const QString queries[] = {QStringLiteral("entry 3"), QStringLiteral("errors!"), QStringLiteral("BATCH 1842")};
+    const QString& query = queries[state.range(0)];
     for (auto _ : state)
-        benchmark::DoNotOptimize(ClipboardListModel::results(items, QStringLiteral("entry 3")));
+        benchmark::DoNotOptimize(ClipboardListModel::results(items, query));
 }
-BENCHMARK(BM_SearchKeystroke_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SearchKeystroke_100MB)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenClipboardTool_LargeText(benchmark::State& state)
 {

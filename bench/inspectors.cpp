@@ -15,7 +15,7 @@
 #include "Modules/AudioInfo/AudioInfoModuleView.h"
 #include "Modules/AudioInfo/AudioInspector.h"
 #include "Platform/Facility.h"
-#include "Platform/Linux/QtAudioOutput.h"
+#include "Media/QtAudioOutput.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Services/AudioPreviewService.h"

@@ -1,6 +1,7 @@
 #include "App/PlatformSetup.h"
 
-#include "Media/PreviewDecoder.h"
+#include "Media/MediaLibrary.h"
+#include "Media/MediaModule.h"
 #include "Platform/Background.h"
 #include "Platform/Facility.h"
 #include "Platform/Linux/DesktopFeedback.h"
@@ -9,12 +10,13 @@
 #include "Platform/Linux/LinuxApplication.h"
 #include "Platform/Linux/PortalAppearance.h"
 #include "Platform/Linux/QtAlerts.h"
-#include "Platform/Linux/QtAudioOutput.h"
 #include "Platform/Linux/QtClock.h"
 #include "Platform/Linux/QtFileDialogs.h"
 #include "Platform/Linux/QtNetwork.h"
 #include "Platform/Linux/ThreadPoolBackground.h"
 #include "Platform/Linux/XdgLoginItem.h"
+#include "Platform/LogCategories.h"
+#include "Platform/PrivateFiles.h"
 #include "Platform/X11/X11ColorSampler.h"
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11Focus.h"
@@ -23,6 +25,9 @@
 #include "Platform/X11/X11Pasteboard.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <dlfcn.h>
 
 struct PlatformSetup::Backends {
     explicit Backends(X11Connection& x11) : panel(x11) {}
@@ -35,9 +40,7 @@ struct PlatformSetup::Backends {
     QtFileDialogs fileDialogs;
     NoHaptics haptics;
     QtBeep beep;
-    QtAudioOutput audioOutput{[](const QString& path, int rate, int channels) -> std::unique_ptr<PcmSource> {
-        return PreviewDecoder::open(path, rate, channels);
-    }};
+    MediaModule media{[] { return PlatformSetup::openMediaModule(PlatformSetup::mediaModulePath()); }, background};
     QtNetwork network{clock};
     X11HotKeys hotKeys{X11Connection::shared()};
     X11Pasteboard pasteboard{background};
@@ -76,7 +79,7 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
     Platform::install<FileDialogs>(&backends_->fileDialogs);
     Platform::install<Haptics>(&backends_->haptics);
     Platform::install<Beep>(&backends_->beep);
-    Platform::install<AudioOutput>(&backends_->audioOutput);
+    Platform::install<AudioOutput>(&backends_->media.output());
     Platform::install<Network>(&backends_->network);
     Platform::install<HotKeys>(&backends_->hotKeys);
     Platform::install<Pasteboard>(&backends_->pasteboard);
@@ -94,6 +97,31 @@ PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connec
 PlatformSetup::~PlatformSetup()
 {
     finishWork();
+}
+
+MediaModule& PlatformSetup::media()
+{
+    return backends_->media;
+}
+
+QString PlatformSetup::mediaModulePath()
+{
+    return PrivateFiles::path(QStringLiteral("quillbay-media.so"));
+}
+
+MediaLibrary* PlatformSetup::openMediaModule(const QString& path)
+{
+    // Kept open for the life of the process: its libraries keep threads and state of their own.
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        qCWarning(lcMediaModule, "%s", dlerror());
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<MediaLibraryEntry>(dlsym(handle, kMediaLibraryEntry));
+    MediaLibrary* library = entry ? entry(MediaLibrary::kVersion) : nullptr;
+    if (!library)
+        qCWarning(lcMediaModule, "%s is not this version's media module.", qUtf8Printable(path));
+    return library;
 }
 
 void PlatformSetup::finishWork()

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
+
+class MediaLibrary;
+class MediaModule;
 
 // The one place that chooses the real backend of every facility and installs it for the process.
 class PlatformSetup {
@@ -13,6 +18,13 @@ public:
 
     PlatformSetup();
     ~PlatformSetup();
+
+    // The media libraries, opened when first needed; their preview output is the AudioOutput backend.
+    MediaModule& media();
+    // The media module's file, among the program's private files (beside the thumbnail program).
+    static QString mediaModulePath();
+    // Opens the module at `path` and returns its library; none, with a warning, when it cannot be.
+    static MediaLibrary* openMediaModule(const QString& path);
 
     // Waits for every write and every job on the worker pool (at quit, before the services go).
     void finishWork();

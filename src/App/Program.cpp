@@ -51,7 +51,7 @@ int runProgram(int argc, char** argv)
     WindowIconOnFirstWindow windowIcon;
     TerminationSignals signals([] { Application::shared().terminate(); });
 
-    ProgramServices services;
+    ProgramServices services(platform.media());
     instance.listen([&services] { services.panel().present(std::nullopt, true, false); });
 
     AppDelegate delegate(services.steps());

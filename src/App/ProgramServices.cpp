@@ -1,10 +1,7 @@
 #include "App/ProgramServices.h"
 
 #include "Core/EffectiveScheme.h"
-#include "Media/AudioMetadataService.h"
-#include "Media/BPMDetector.h"
-#include "Media/FileThumbnailer.h"
-#include "Media/ImageMetadataService.h"
+#include "Media/MediaModule.h"
 #include "Modules/Assets/AssetShelfService.h"
 #include "Modules/AudioInfo/AudioInspector.h"
 #include "Modules/Clipboard/ClipboardService.h"
@@ -46,7 +43,7 @@
 // Declaration order is construction order. Whatever needs the panel before it exists gets a
 // provider of its address, asked only once the program runs.
 struct ProgramServices::Objects {
-    Objects();
+    explicit Objects(MediaModule& media);
 
     PanelControl* panelControl() { return &panel; }
 
@@ -54,10 +51,7 @@ struct ProgramServices::Objects {
     EffectiveScheme scheme;
     UpdateService updates;
 
-    ImageMetadataService images;
-    AudioMetadataService audioMetadata;
-    BPMDetector tempo;
-    FileThumbnailer thumbnailer;
+    MediaModule& media;
     RecentThumbnails recentThumbnails;
     AudioPreviewService preview;
 
@@ -91,7 +85,7 @@ struct ProgramServices::Objects {
     ProcessInstance<NotchController>::Scope panelInstance{panel};
 };
 
-ProgramServices::Objects::Objects()
+ProgramServices::Objects::Objects(MediaModule& media)
     : settings(Defaults::shared(),
                [this](bool on) {
                    if (on)
@@ -102,20 +96,20 @@ ProgramServices::Objects::Objects()
       scheme(settings, Appearance::shared()),
       updates(settings, Clock::shared(), Platform::get<Network>(), QStringLiteral(QUILLBAY_VERSION),
               QUrl(QStringLiteral(QUILLBAY_UPDATE_SITE))),
-      thumbnailer(images, FileThumbnailer::defaultRenderer()),
-      recentThumbnails(Background::shared(), images),
+      media(media),
+      recentThumbnails(Background::shared(), media.images()),
       preview(AudioOutput::shared(), Beep::shared(), Haptics::shared(), settings),
       clipboard(settings, Pasteboard::shared(), ActiveApplication::shared(), Clock::shared(), Background::shared(),
                 ClipboardService::defaultHistoryPath()),
       color(Defaults::shared(), ColorSampler::shared(), [this] { return panelControl(); }),
-      shelf(AssetShelfService::Environment{Background::shared(), thumbnailer, Workspace::shared(), preview,
+      shelf(AssetShelfService::Environment{Background::shared(), media.thumbnails(), Workspace::shared(), preview,
                                            Haptics::shared(), settings, Clock::shared()},
             AssetShelfService::defaultStorePath()),
       projects(ProjectsService::Environment{Background::shared(), Workspace::shared(), FileDialogs::shared(),
                                             Haptics::shared(), settings, [this] { return panelControl(); }},
                ProjectsService::defaultStorePath()),
-      imageInspector(images, settings, Haptics::shared(), Clock::shared(), Background::shared(), Defaults::shared()),
-      audioInspector(audioMetadata, tempo, preview, settings, Haptics::shared(), Clock::shared(), Background::shared(),
+      imageInspector(media.images(), settings, Haptics::shared(), Clock::shared(), Background::shared(), Defaults::shared()),
+      audioInspector(media.audio(), media.tempo(), preview, settings, Haptics::shared(), Clock::shared(), Background::shared(),
                      Defaults::shared()),
       modules(settings, Haptics::shared(), &panel),
       shortcuts(Defaults::shared(), HotKeys::shared(), [this] { return panelControl(); },
@@ -138,6 +132,18 @@ ProgramServices::Objects::Objects()
     modules.provide(&preview);
     modules.provide(&recentThumbnails);
 
+    // The media libraries are opened ahead of their first use: when a tool that reads files opens, or
+    // when a drag starts anywhere (its drop may come a moment later).
+    NotchViewModel& vm = panel.viewModel();
+    QObject::connect(&vm, &NotchViewModel::selectionChanged, &vm, [this, &vm] {
+        if (vm.selection() && ModuleDescriptor::of(*vm.selection()).readsMedia)
+            this->media.prepare();
+    });
+    QObject::connect(&vm, &NotchViewModel::isDragCatchArmedChanged, &vm, [this, &vm] {
+        if (vm.isDragCatchArmed())
+            this->media.prepare();
+    });
+
     // The kit's controls read the user's preferences and draw in the program's scheme.
     KitPreferences::install(&settings);
     EffectiveScheme::install(&scheme);
@@ -155,7 +161,7 @@ ProgramServices::Objects::Objects()
     });
 }
 
-ProgramServices::ProgramServices() : objects_(std::make_unique<Objects>()) {}
+ProgramServices::ProgramServices(MediaModule& media) : objects_(std::make_unique<Objects>(media)) {}
 
 ProgramServices::~ProgramServices()
 {

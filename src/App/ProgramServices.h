@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class MediaModule;
 class NotchController;
 
 // The program's own objects: built once, after the desktop's backends are installed, in the order they
@@ -11,7 +12,9 @@ class NotchController;
 // first and none of its views outlives a service it shows.
 class ProgramServices {
 public:
-    ProgramServices();
+    // `media`: the readers and thumbnails the tools use, opened in the background as soon as a tool
+    // that needs them opens or a drag starts.
+    explicit ProgramServices(MediaModule& media);
     ~ProgramServices();
     ProgramServices(const ProgramServices&) = delete;
     ProgramServices& operator=(const ProgramServices&) = delete;

@@ -15,4 +15,9 @@ public:
     // Blocks while the file is read: call it off the main thread. None when the file is neither timed
     // nor described.
     virtual std::optional<AudioInfo> read(const QString& path) const = 0;
+    // The libraries behind the reader could not be loaded: every read fails for that, not for the file.
+    virtual bool unavailable() const { return false; }
+
+    // Audio or audiovisual by the extension; false without one (the rule of supports()).
+    static bool namesAudio(const QString& path);
 };

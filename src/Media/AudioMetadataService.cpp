@@ -1,7 +1,5 @@
 #include "Media/AudioMetadataService.h"
 
-#include "Platform/TypeConformance.h"
-
 #include <QFileInfo>
 
 #include <climits>
@@ -27,9 +25,7 @@ std::optional<int> kbps(double bitsPerSecond)
 
 bool AudioMetadataService::supports(const QString& path) const
 {
-    if (QFileInfo(path).suffix().isEmpty())
-        return false;
-    return TypeConformance::conforms(path, TypeConformance::Kind::Audiovisual, true);
+    return namesAudio(path);
 }
 
 std::optional<AudioInfo> AudioMetadataService::read(const QString& path) const

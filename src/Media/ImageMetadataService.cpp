@@ -5,8 +5,7 @@
 #include "Media/ImageFormats.h"
 #include "Media/ResolutionReader.h"
 #include "Media/VipsRuntime.h"
-#include "Media/WideTiff.h"
-#include "Platform/TypeConformance.h"
+#include "Media/TiffFile.h"
 
 #include <QFileInfo>
 
@@ -281,7 +280,7 @@ namespace {
 
 std::optional<ImageInfo> readWide(const ImageFile& file, const QString& path)
 {
-    const auto wide = WideTiff::header(file);
+    const auto wide = TiffFile::header(file);
     if (!wide)
         return std::nullopt;
     ImageInfo info;
@@ -301,7 +300,7 @@ std::optional<ImageInfo> readWide(const ImageFile& file, const QString& path)
 
 bool ImageMetadataService::supports(const QString& path) const
 {
-    return TypeConformance::conforms(path, TypeConformance::Kind::Image, true);
+    return namesImage(path);
 }
 
 std::optional<ImageInfo> ImageMetadataService::read(const QString& path) const
@@ -327,6 +326,8 @@ std::optional<ImageInfo> ImageMetadataService::read(const QString& path) const
         info.colorSpace = ImageFormats::colorModel(vips_image_guess_interpretation(image));
     if (info.format == QLatin1String("PNG"))
         info.bitDepth = pngBitDepth(file);
+    else if (info.format == QLatin1String("TIFF"))
+        info.bitDepth = TiffFile::bitsPerSample(file);
     if (!info.bitDepth)
         info.bitDepth = ImageFormats::bitsPerSample(vips_image_get_format(image));
     info.dpi = resolution(file, *header);
@@ -345,10 +346,10 @@ QImage ImageMetadataService::thumbnail(const QString& path, int maxPixel) const
     {
         const auto header = openHeader(file);
         if (!header) {
-            const auto wide = WideTiff::header(file);
+            const auto wide = TiffFile::header(file);
             if (!wide || wide->height > kMaxThumbnailRows)
                 return {};
-            return WideTiff::thumbnail(file, maxPixel, kMaxThumbnailPixels);
+            return TiffFile::thumbnail(file, maxPixel, kMaxThumbnailPixels);
         }
         const int columns = vips_image_get_width(header->image.get());
         const qint64 rows = vips_image_get_height(header->image.get());

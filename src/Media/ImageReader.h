@@ -3,6 +3,7 @@
 #include "Media/ImageInfo.h"
 
 #include <QImage>
+#include <QString>
 
 #include <optional>
 
@@ -21,4 +22,9 @@ public:
     // Whether thumbnail() of this image finishes within a main-thread frame budget; when it does not,
     // make it off the main thread and show it when ready.
     virtual bool thumbnailIsQuick(const ImageInfo& info, int maxPixel) const = 0;
+    // The libraries behind the reader could not be loaded: every read fails for that, not for the file.
+    virtual bool unavailable() const { return false; }
+
+    // Whether the name says an image format we read (the rule of supports()).
+    static bool namesImage(const QString& path);
 };

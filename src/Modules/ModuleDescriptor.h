@@ -50,6 +50,8 @@ struct ModuleDescriptor {
 
     Accepts accepts = Accepts::nothing;
     Delivery delivery = Delivery::allThenShow;
+    // Reads files through the media libraries, which are opened in the background when the tool opens.
+    bool readsMedia = false;
     // Takes the dropped files; empty while the tool's service is not part of the program (the tool is
     // still shown).
     Receiver receive;

@@ -26,4 +26,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcOnboarding)       // quillbay.onboarding: the tour 
 Q_DECLARE_LOGGING_CATEGORY(lcThumbnails)       // quillbay.thumbnails: thumbnails and the thumbnail helper
 Q_DECLARE_LOGGING_CATEGORY(lcVips)             // quillbay.image: libvips (warnings shown by default)
 Q_DECLARE_LOGGING_CATEGORY(lcMedia)            // quillbay.media: opening audio and video files
+Q_DECLARE_LOGGING_CATEGORY(lcMediaModule)      // quillbay.media.module: loading the media module on first use
 Q_DECLARE_LOGGING_CATEGORY(lcPreviewDecoder)   // quillbay.media.preview: decoding for the play preview

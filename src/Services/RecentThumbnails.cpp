@@ -1,6 +1,6 @@
 #include "Services/RecentThumbnails.h"
 
-#include "Media/ImageMetadataService.h"
+#include "Media/ImageReader.h"
 #include "Platform/Background.h"
 
 RecentThumbnails::RecentThumbnails(Background& background, const ImageReader& reader, QObject* parent)

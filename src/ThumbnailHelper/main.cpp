@@ -2,8 +2,10 @@
 // Usage: quillbay-thumbnail <max pixels> <absolute path> [document|animated|video], with standard
 // output a pipe to the program. Installed in lib/quillbay, off PATH: it is the program's, not a user's.
 // It runs as a process of its own so that a file that crashes, hangs or floods its decoder takes down
-// nothing but this process; the program kills it when it takes too long.
+// nothing but this process; the program kills it when it takes too long. Before it reads the file it
+// is confined (Confinement.h): no network, no writes, no other programs.
 
+#include "Confinement.h"
 #include "Renderers.h"
 
 #include <sys/resource.h>
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
     }
     const char* kind = argc == 4 ? argv[3] : "document";
     limitResources();
+    // A renderer that cannot be confined does not read the file.
+    if (!Confinement::apply())
+        return 7;
     if (std::strcmp(kind, "document") == 0)
         return Renderers::document(argv[2], size);
     if (std::strcmp(kind, "animated") == 0)

@@ -362,3 +362,28 @@ TEST_F(AssetShelfTest, OpeningOrShowingWhatHasGoneDoesNothing)
     EXPECT_EQ(env.workspace.opened, QList<QUrl>{url(kept)});
     EXPECT_EQ(env.workspace.revealed, QStringList{kept});
 }
+
+// A start with staged files makes no thumbnail (nor loads what makes them) until the shelf draws the
+// items; an item that has none is not asked again each time it is drawn.
+TEST_F(AssetShelfTest, AReloadedShelfAsksForThumbnailsOnlyWhenTheyAreDrawn)
+{
+    const QString a = makeFile("a.png"), b = makeFile("b.txt");
+    env.thumbnailer.images.insert(a, FakeThumbnailer::solid(Qt::red));
+    shelf().add({url(a), url(b)});
+    env.settle();
+    env.thumbnailer.asked.clear();
+
+    env.resetShelf();
+    ASSERT_EQ(shelf().items().size(), 2);
+    env.settle();
+    EXPECT_TRUE(env.thumbnailer.asked.isEmpty());
+    EXPECT_TRUE(shelf().thumbnails().isEmpty());
+
+    for (int drawn = 0; drawn < 3; ++drawn) {
+        for (const ShelfItem& item : shelf().items())
+            shelf().requestThumbnail(item);
+        env.settle();
+    }
+    EXPECT_EQ(env.thumbnailer.asked.size(), 2);
+    EXPECT_EQ(shelf().thumbnails().size(), 1);
+}

@@ -260,9 +260,10 @@ TEST(ClipItem, DecodingTakesTheArrayWhole)
     EXPECT_EQ(lower->at(0).id, QUuid::fromString(id));
 }
 
-TEST(ClipItem, LargeImagesDecodeAndTheirTextIsReusedByTheNextWrite)
+TEST(ClipItem, LargeImagesDecodeAndAreWrittenBackAsTheSameText)
 {
-    // Images large enough to be decoded after the file was read, of every length modulo three.
+    // Images large enough to be decoded after the file was read and to be written in several pieces, of
+    // every length modulo three.
     QList<ClipItem> items;
     for (int extra = 0; extra < 3; ++extra) {
         QByteArray bytes(200 * 1024 + extra, Qt::Uninitialized);
@@ -274,33 +275,26 @@ TEST(ClipItem, LargeImagesDecodeAndTheirTextIsReusedByTheNextWrite)
     }
     items.append(textItem(ClipItem::Kind::text, QStringLiteral("between")));
     const QByteArray file = ClipItem::encodeHistory(items);
+    for (const ClipItem& item : items) {
+        if (item.imageData) {
+            EXPECT_TRUE(file.contains(",\"imageData\":\"" + item.imageData->toBase64() + "\"}"));
+        }
+    }
 
-    ClipImageText texts;
-    const auto back = ClipItem::decodeHistory(file, &texts);
+    const auto back = ClipItem::decodeHistory(file);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, items);
-    EXPECT_EQ(texts.size(), 3);
-
-    // Written again from the remembered text: the same bytes; a dropped image leaves the cache.
-    QByteArray again;
-    QBuffer out(&again);
-    out.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(ClipItem::writeHistory(out, *back, &texts));
-    EXPECT_EQ(again, file);
+    EXPECT_EQ(ClipItem::encodeHistory(*back), file);
     QList<ClipItem> fewer = *back;
     fewer.removeFirst();
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(ClipItem::writeHistory(sink, fewer, &texts));
-    EXPECT_EQ(texts.size(), 2);
-    EXPECT_EQ(ClipItem::decodeHistory(sink.data()), fewer);
+    EXPECT_EQ(ClipItem::decodeHistory(ClipItem::encodeHistory(fewer)), fewer);
 
     // Text without padding still reads (by the slower decoder); a bad character late in a long one fails.
     const QByteArray padded = items.at(0).imageData->toBase64();
     ASSERT_TRUE(padded.endsWith('='));
     QByteArray unpadded = file;
     unpadded.replace(padded, QByteArray(padded).replace('=', ""));
-    const auto lenient = ClipItem::decodeHistory(unpadded, &texts);
+    const auto lenient = ClipItem::decodeHistory(unpadded);
     ASSERT_TRUE(lenient);
     EXPECT_EQ(lenient->at(0).imageData, items.at(0).imageData);
     QByteArray broken = file;

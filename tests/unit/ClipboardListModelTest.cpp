@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +102,43 @@ TEST(ClipboardListModelRules, ResultsAreSortedThenFiltered)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
         EXPECT_EQ(titles(ClipboardListModel::results(history, QString::fromUtf8(c.query))), c.expected);
+    }
+}
+
+TEST(ClipboardListModelRules, SearchFindsWhatLowerCasingEveryTitleFound)
+{
+    // What the search has always found: the lower-cased title (trimmed, newlines as spaces) or
+    // application name holding the lower-cased query. The search now matches in place; long texts
+    // put the match past the first blocks it reads at once, and near the end.
+    const QString filler(37, u'x');
+    QList<ClipItem> history;
+    for (const QString& text : {u"Stra\u00DFe"_qs, u"\u00C9COLE du soir"_qs, u"line one\nline two"_qs,
+                                u" \u00A0 padded \u00A0\n"_qs, u"\U00010400 deseret"_qs, u"Kelvin \u212A"_qs,
+                                u"tab\there"_qs, filler + u"Needle"_qs + filler, filler + filler + u"end ON"_qs,
+                                u"caf\u00E9 CAF\u00C9"_qs})
+        history.append(entry(text, 1));
+    history.append(entry("plain", 1, false, u"\u00C9diteur"_qs));
+    ClipItem files;
+    files.id = QUuid::createUuid();
+    files.kind = ClipItem::Kind::files;
+    files.paths = QStringList{"/home/me/Report.PDF"};
+    history.append(files);
+
+    const QStringList queries = {u"stra\u00DFe"_qs, u"STRASSE"_qs, u"\u00E9cole"_qs, u"one line"_qs, u"one\nline"_qs,
+                                 u"padded"_qs, u"\u00A0 padded"_qs, u"\U00010428"_qs, u"kelvin k"_qs, u"tab\th"_qs,
+                                 u"needle"_qs, u"xneedlex"_qs, u"xxxxxxxxxxxxxxxxxxxxneedle"_qs, u"end on"_qs,
+                                 u"on\u00E9"_qs, u"CAF\u00C9 caf"_qs, u"\u00E9dit"_qs, u"report.pdf"_qs, u"image"_qs,
+                                 u"e"_qs, u"zz"_qs};
+    const QLocale locale;
+    for (const QString& query : queries) {
+        SCOPED_TRACE(query.toStdString());
+        QStringList expected;
+        for (const ClipItem& e : history) {
+            if (locale.toLower(e.title()).contains(locale.toLower(query))
+                || locale.toLower(e.appName.value_or(QString())).contains(locale.toLower(query)))
+                expected.append(e.title());
+        }
+        EXPECT_EQ(titles(ClipboardListModel::results(history, query)), expected);
     }
 }
 

@@ -251,3 +251,34 @@ TEST_F(FileThumbnailerTest, TheRenderProgramStartedByHandSaysWhatItIsFor)
         EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
     }
 }
+
+// The render program reads hostile documents: while it renders, it can reach no network, write no
+// file and start no program, and still makes its PNG of a PDF and of an SVG.
+TEST_F(FileThumbnailerTest, TheRenderProgramIsConfinedAndStillRenders)
+{
+    const QString probe = QStringLiteral(QB_BINARY_DIR "/helpers/qb-confinement-probe.so");
+    ASSERT_TRUE(QFileInfo::exists(probe));
+    const QString existing = write("existing", "kept");
+    const QString svg = write("drawing.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="150">)"
+                                             R"(<rect width="300" height="150" fill="#ff0000"/></svg>)");
+    for (const QString& doc : {pdf("doc.pdf"), svg}) {
+        SCOPED_TRACE(QFileInfo(doc).fileName().toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", probe);
+        env.insert("QB_PROBE_DIR", dir.path());
+        p.setProcessEnvironment(env);
+        p.start(renderer, {"120", doc});
+        ASSERT_TRUE(p.waitForFinished(FileThumbnailer::kRenderTimeoutMs));
+        const QByteArray said = p.readAllStandardError();
+        EXPECT_EQ(p.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(reddish(QImage::fromData(p.readAllStandardOutput(), "PNG")));
+        for (const char* line : {"inet-socket denied", "unix-socket denied", "create denied", "write-existing denied",
+                                 "exec denied", "read-existing allowed"})
+            EXPECT_TRUE(said.contains(line)) << line << " in:\n" << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("created")));
+    }
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept");
+}

@@ -123,6 +123,8 @@ protected:
             {c, {f("base.png"), "ppm:" + f("pixmap.png")}},
             {c, {"-size", "32x16", "pattern:checkerboard", "-colorspace", "Gray", "-depth", "1", "-define",
                  "png:bit-depth=1", "-define", "png:color-type=0", f("gray1.png")}},
+            {c, {"-size", "32x16", "pattern:checkerboard", "-type", "bilevel", "-depth", "1", f("bilevel.tif")}},
+            {c, {"-size", "32x16", "gradient:red-blue", "-depth", "16", f("deep.tif")}},
             {c, {"-size", "64x8", "xc:red", "-colors", "4", "-define", "png:bit-depth=2", "-define",
                  "png:color-type=3", f("palette2.png")}},
             {c, {"-size", "32x16", "gradient:red-blue", "-define", "quantum:format=floating-point", "-depth", "64", "-compress", "zip",
@@ -194,11 +196,14 @@ TEST_F(ImageMetadataServiceTest, ReadsWhatEachFileHolds)
         {"photo.webp", 32, 16, "WEBP", "RGB", 8, 72, false}, // vips writes 72 dpi into EXIF
         {"photo.gif", 32, 16, "GIF", "RGB", 8, std::nullopt, false},
         {"lab.tif", 32, 16, "TIFF", "Lab", 32, 72, false}, // floats; vips records 72 dpi in centimetres
-        {"xyz.tif", 32, 16, "TIFF", std::nullopt, 32, 72, false}, // no profile, no model we name
+        // No profile, no model we name; libvips stores XYZ as 16-bit integers and decodes them to floats.
+        {"xyz.tif", 32, 16, "TIFF", std::nullopt, 16, 72, false},
         // The file's own bits per sample, not the 8 the decoder widens them to; a palette's colours
         // have 8 bits per sample whatever the size of the index.
         {"gray1.png", 32, 16, "PNG", "Gray", 1, std::nullopt, false},
         {"palette2.png", 64, 8, "PNG", "RGB", 8, std::nullopt, false},
+        {"bilevel.tif", 32, 16, "TIFF", "Gray", 1, std::nullopt, false},
+        {"deep.tif", 32, 16, "TIFF", "RGB", 16, std::nullopt, false},
         // 64-bit floating point, which libvips refuses: interleaved, and planar with two pages.
         {"double.tif", 32, 16, "TIFF", "RGB", 64, std::nullopt, false},
         {"planar.tif", 10, 10, "TIFF", "RGB", 64, std::nullopt, false},

@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "FakeImageReader.h"
 #include "FakePlatform.h"
+#include "Media/MediaModule.h"
 #include "MemoryDefaults.h"
 #include "Modules/AudioInfo/AudioInspector.h"
 #include "Modules/ImageInfo/ImageInspector.h"
@@ -406,3 +407,39 @@ TEST_F(ImageInspectorTest, OpeningAMissingRecentForgetsIt)
 }
 
 } // namespace
+
+// Without the media module every tool that needs it fails with a notice that says so, the opener is
+// tried once, and the rest (thumbnails, playback) fails quietly instead of crashing or blocking.
+TEST_F(InspectorFixture, WithoutTheMediaModuleTheInspectorsSaySoAndNothingElseBreaks)
+{
+    int opens = 0;
+    MediaModule media([&opens]() -> MediaLibrary* { ++opens; return nullptr; }, background);
+    AudioInspector missingAudio{media.audio(), media.tempo(), preview, settings, haptics, clock, background, defaults};
+    ImageInspector missingImage{media.images(), settings, haptics, clock, background, defaults};
+
+    EXPECT_FALSE(image.readerUnavailable());
+    EXPECT_FALSE(audio.readerUnavailable());
+    EXPECT_FALSE(missingImage.readerUnavailable()) << "not known before the module was tried";
+
+    EXPECT_FALSE(missingImage.load(file(existing("photo.png"))));
+    EXPECT_TRUE(missingImage.rejected());
+    EXPECT_TRUE(missingImage.readerUnavailable());
+
+    std::optional<bool> shown;
+    missingAudio.load(file(existing("song.wav")), [&](bool ok) { shown = ok; });
+    settle();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_FALSE(*shown);
+    EXPECT_TRUE(missingAudio.rejected());
+    EXPECT_TRUE(missingAudio.readerUnavailable());
+
+    // A name that is not an image is still told apart without the module.
+    EXPECT_TRUE(media.images().supports(QStringLiteral("/x/photo.heic")));
+    EXPECT_FALSE(media.images().supports(QStringLiteral("/x/notes.txt")));
+    EXPECT_TRUE(media.thumbnails().thumbnail(existing("photo.png"), 64).isNull());
+    EXPECT_EQ(media.output().play(existing("song.wav"), [] {}), AudioOutput::Result::cannotCreate);
+    media.prepare();
+    settle();
+    EXPECT_EQ(opens, 1);
+    EXPECT_TRUE(media.failed());
+}

@@ -15,6 +15,8 @@
 #include "FakePlatform.h"
 #include "FakeScreens.h"
 #include "FakeWorkspace.h"
+#include "Media/MediaComponents.h"
+#include "Media/MediaModule.h"
 #include "MemoryDefaults.h"
 #include "Modules/ModuleContainer.h"
 #include "Modules/ModulePlaceholderView.h"
@@ -80,7 +82,10 @@ struct Program {
     Use<DragPasteboard> dp{&drags};
     Use<ActiveApplication> aa{&active};
     Use<PanelWindow> pw{&panelWindow};
-    ProgramServices services;
+    // The real media code, counted each time it is opened.
+    int mediaOpens = 0;
+    MediaModule media{[this] { ++mediaOpens; return &MediaComponents::instance(); }, background};
+    ProgramServices services{media};
     AppDelegate delegate{services.steps()};
 
     NotchRootView* root()
@@ -141,4 +146,42 @@ TEST(ProgramServices, EveryToolOpensOnItsOwnServiceAndTheHotKeysReachThem)
 
     program->delegate.applicationWillTerminate();
     program.reset();
+}
+
+// The media libraries cost nothing until a tool that reads files opens or a drag starts; then they are
+// opened on a worker, once.
+void expectMediaOpenedBy(const std::function<void(Program&)>& firstUse)
+{
+    auto program = std::make_unique<Program>();
+    program->delegate.applicationDidFinishLaunching();
+    drainEvents();
+    program->background.runPending();
+    program->services.panel().present(VarekModule::clipboard, false, false);
+    drainEvents();
+    program->background.runPending();
+    EXPECT_EQ(program->mediaOpens, 0);
+    EXPECT_FALSE(program->media.isOpen());
+
+    firstUse(*program);
+    drainEvents();
+    program->background.runPending();
+    EXPECT_EQ(program->mediaOpens, 1);
+    EXPECT_TRUE(program->media.isOpen());
+
+    program->services.panel().present(VarekModule::audioInfo, false, false);
+    drainEvents();
+    program->background.runPending();
+    EXPECT_EQ(program->mediaOpens, 1);
+    program->delegate.applicationWillTerminate();
+    program.reset();
+}
+
+TEST(ProgramServices, TheMediaModuleOpensWithTheFirstToolThatReadsFiles)
+{
+    expectMediaOpenedBy([](Program& p) { p.services.panel().present(VarekModule::imageInfo, false, false); });
+}
+
+TEST(ProgramServices, TheMediaModuleOpensWhenADragStarts)
+{
+    expectMediaOpenedBy([](Program& p) { p.services.panel().viewModel().setDragCatch(true); });
 }

@@ -1,6 +1,5 @@
 #include "Modules/Assets/AssetShelfService.h"
 
-#include "Media/FileThumbnailer.h"
 #include "Media/FileThumbnailing.h"
 #include "Platform/Background.h"
 #include "Platform/Clock.h"
@@ -61,8 +60,6 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
                 self->dropGone(paths);
         });
     }
-    for (const ShelfItem& item : std::as_const(items_))
-        loadThumbnail(item);
 }
 
 AssetShelfService& AssetShelfService::shared()
@@ -140,7 +137,7 @@ void AssetShelfService::add(const QList<QUrl>& urls)
     setItems(std::move(items));
     QStringList addedPaths;
     for (const ShelfItem& item : std::as_const(added)) {
-        loadThumbnail(item);
+        requestThumbnail(item);
         addedPaths.append(item.path);
     }
     // Which of them are folders, for their icons.
@@ -190,13 +187,13 @@ void AssetShelfService::reveal(const ShelfItem& item)
     });
 }
 
-void AssetShelfService::loadThumbnail(const ShelfItem& item)
+void AssetShelfService::requestThumbnail(const ShelfItem& item)
 {
-    if (thumbnails_.contains(item.id) || requested_.contains(item.id))
+    if (thumbnails_.contains(item.id) || requested_.contains(item.id) || failed_.contains(item.id))
         return;
     requested_.insert(item.id);
     QPointer<AssetShelfService> self(this);
-    FileThumbnailing* thumbnailer = &env_.thumbnailer;
+    const FileThumbnailing* thumbnailer = &env_.thumbnailer;
     const QUuid id = item.id;
     const QString path = item.path;
     env_.background.runOnUserFiles([self, thumbnailer, id, path] {
@@ -212,8 +209,12 @@ void AssetShelfService::loadThumbnail(const ShelfItem& item)
             // A thumbnail for an item removed meanwhile is not kept.
             const bool present = std::any_of(self->items_.cbegin(), self->items_.cend(),
                                              [&](const ShelfItem& i) { return i.id == id; });
-            if (image.isNull() || !present)
+            if (!present)
                 return;
+            if (image.isNull()) {
+                self->failed_.insert(id);
+                return;
+            }
             QHash<QUuid, QImage> thumbnails = self->thumbnails_;
             thumbnails.insert(id, image);
             self->setThumbnails(std::move(thumbnails));

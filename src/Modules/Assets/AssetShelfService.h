@@ -34,7 +34,7 @@ public:
 
     struct Environment {
         Background& background;
-        FileThumbnailing& thumbnailer;
+        const FileThumbnailing& thumbnailer;
         Workspace& workspace;
         AudioPreviewService& preview;
         Haptics& haptics;
@@ -42,9 +42,9 @@ public:
         Clock& clock;
     };
 
-    // Loads `storePath` and asks for the thumbnails; the items whose file has gone are dropped (and the
-    // file rewritten) as the workers for user files report them, so a mount that never answers holds
-    // none of it up.
+    // Loads `storePath`; the items whose file has gone are dropped (and the file rewritten) as the
+    // workers for user files report them, so a mount that never answers holds none of it up. No
+    // thumbnail is asked for until the shelf draws its items.
     AssetShelfService(const Environment& environment, QString storePath, QObject* parent = nullptr);
     // The program's one instance (the composition root's).
     static AssetShelfService& shared();
@@ -68,6 +68,9 @@ public:
     void reveal(const ShelfItem& item);
     // What is known of the staged files on disk, from the workers for user files.
     FilePresence& presence() { return presence_; }
+    // Asks for the item's thumbnail unless it is in, on its way, or could not be made. The shelf asks
+    // when it draws an item, so that a start with staged files makes none (nor loads what makes them).
+    void requestThumbnail(const ShelfItem& item);
 
     // Blocks until every save made so far is on disk.
     void flushPendingWrites();
@@ -80,7 +83,6 @@ private:
     void setItems(QList<ShelfItem> items);
     void setThumbnails(QHash<QUuid, QImage> thumbnails);
     void dropGone(const QStringList& checked);
-    void loadThumbnail(const ShelfItem& item);
     void save();
 
     Environment env_;
@@ -92,4 +94,6 @@ private:
     QHash<QUuid, QImage> thumbnails_;
     // Asked for and not answered yet, so one item never has two requests in flight.
     QSet<QUuid> requested_;
+    // Answered without a thumbnail: not asked again.
+    QSet<QUuid> failed_;
 };

@@ -19,6 +19,7 @@ const ModuleDescriptor& assetsModule()
         .contentHeightCap = 374,
         .accepts = ModuleDescriptor::Accepts::anyFile,
         .delivery = ModuleDescriptor::Delivery::allThenShow,
+        .readsMedia = true,
         .receive = [](ModuleContext& c, const QList<QUrl>& urls) { c.service<AssetShelfService>().add(urls); },
         .makeView = [](ModuleContext& c, std::function<void()> onBack, QWidget* parent) -> QWidget* {
             return new AssetsModuleView(std::move(onBack),

@@ -262,6 +262,8 @@ bool AssetTile::eventFilter(QObject* watched, QEvent* event)
 void AssetTile::drawPreview(QPainter& p, const QRectF& plate, double size) const
 {
     const QImage thumbnail = view_.shelf().thumbnail(item_.id);
+    if (thumbnail.isNull())
+        view_.shelf().requestThumbnail(item_);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!thumbnail.isNull()) {
         const QRectF room(plate.center().x() - size / 2, plate.center().y() - size / 2, size, size);

@@ -18,6 +18,7 @@ const ModuleDescriptor& audioInfoModule()
         .contentHeightCap = 490,
         .accepts = ModuleDescriptor::Accepts::audio,
         .delivery = ModuleDescriptor::Delivery::showThenFirst,
+        .readsMedia = true,
         // The tool is already on screen: it shows the file when the read ends.
         .receive = [](ModuleContext& c, const QList<QUrl>& urls) {
             c.service<AudioInspector>().load(urls.isEmpty() ? std::nullopt : std::optional<QUrl>(urls.first()));

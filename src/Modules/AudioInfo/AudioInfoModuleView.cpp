@@ -160,7 +160,10 @@ void AudioInfoModuleView::updateWell()
     const bool reading = inspector_.isReading();
     auto* stack = static_cast<QStackedLayout*>(empty_->parentWidget()->layout());
     stack->setCurrentIndex(reading ? 1 : 0);
-    if (inspector_.rejected())
+    if (inspector_.rejected() && inspector_.readerUnavailable())
+        empty_->setContent(QStringLiteral("exclamationmark.triangle"), QStringLiteral("Audio can't be read"),
+                           QStringLiteral("Quillbay's media support is missing; reinstall Quillbay"));
+    else if (inspector_.rejected())
         empty_->setContent(QStringLiteral("exclamationmark.triangle"), QStringLiteral("That isn't an audio file"),
                            QStringLiteral("Try WAV, AIFF, MP3, M4A, FLAC or CAF"));
     else

@@ -1,8 +1,8 @@
 #include "Modules/AudioInfo/AudioInspector.h"
 
 #include "Core/Motion.h"
-#include "Media/AudioMetadataService.h"
-#include "Media/BPMDetector.h"
+#include "Media/AudioMetadataReading.h"
+#include "Media/TempoDetecting.h"
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
@@ -57,6 +57,11 @@ void AudioInspector::setReading(bool reading)
         return;
     reading_ = reading;
     Q_EMIT readingChanged();
+}
+
+bool AudioInspector::readerUnavailable() const
+{
+    return reader_.unavailable();
 }
 
 void AudioInspector::setRejected(bool rejected)

@@ -42,6 +42,8 @@ public:
     const std::optional<QUrl>& url() const { return url_; }
     bool isReading() const { return reading_; }
     bool rejected() const { return rejected_; }
+    // Audio cannot be read at all here (the media libraries could not be loaded).
+    bool readerUnavailable() const;
     std::optional<double> estimatedBPM() const { return estimatedBPM_; }
     bool isDetectingBPM() const { return detecting_; }
     bool bpmDoubled() const { return doubled_; }

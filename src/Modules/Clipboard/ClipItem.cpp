@@ -142,6 +142,61 @@ bool decodeCanonicalBase64(QByteArrayView in, QByteArray* out)
     return true;
 }
 
+// Standard Base64 with padding, as QByteArray::toBase64 makes it, of `n` bytes into `o`
+// (4 characters for every 3 bytes begun): twelve bits at a time from a table of character pairs.
+char* encodeBase64(const unsigned char* p, qsizetype n, char* o)
+{
+    static const auto pairs = [] {
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::array<std::array<char, 2>, 4096> t{};
+        for (int i = 0; i < 4096; ++i)
+            t[i] = {alphabet[i >> 6], alphabet[i & 63]};
+        return t;
+    }();
+    qsizetype i = 0;
+    for (; i + 3 <= n; i += 3) {
+        const unsigned v = (unsigned(p[i]) << 16) | (unsigned(p[i + 1]) << 8) | unsigned(p[i + 2]);
+        std::memcpy(o, pairs[v >> 12].data(), 2);
+        std::memcpy(o + 2, pairs[v & 0xFFF].data(), 2);
+        o += 4;
+    }
+    if (const qsizetype rest = n - i) {
+        const unsigned v = (unsigned(p[i]) << 16) | (rest == 2 ? unsigned(p[i + 1]) << 8 : 0u);
+        std::memcpy(o, pairs[v >> 12].data(), 2);
+        o[2] = rest == 2 ? pairs[v & 0xFFF][0] : '=';
+        o[3] = '=';
+        o += 4;
+    }
+    return o;
+}
+
+// Writes an image as Base64 without ever holding its whole text: piece by piece through one buffer
+// kept for the whole save. Encoding runs at several GB/s, a small share of what writing the text costs.
+class Base64Writer {
+public:
+    explicit Base64Writer(QIODevice& out) : out_(out) {}
+
+    bool write(const QByteArray& bytes)
+    {
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+        const qsizetype size = bytes.size();
+        piece_.resize(kPiece / 3 * 4);
+        // Every piece but the image's last is whole groups of three bytes, so their texts join into
+        // the image's text.
+        for (qsizetype start = 0; start < size; start += kPiece) {
+            const qsizetype length = encodeBase64(in + start, std::min(kPiece, size - start), piece_.data()) - piece_.data();
+            if (out_.write(piece_.constData(), length) != length)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 3 * 64 * 1024; // 256 KiB of text a write
+    QIODevice& out_;
+    QByteArray piece_;
+};
+
 // Image text at least this long, read in place from the file, is decoded after the whole file was
 // read, on several threads at once.
 constexpr qsizetype kDeferredImageText = 64 * 1024;
@@ -151,12 +206,11 @@ bool viewsInto(QByteArrayView view, const QByteArray& file)
     return view.data() >= file.constData() && view.data() + view.size() <= file.constData() + file.size();
 }
 
-// Decodes `text` as Base64; `canonical` tells whether it is in the writer's own form.
-std::optional<QByteArray> decodeImageText(QByteArrayView text, bool* canonical)
+// Decodes `text` as Base64: the writer's own form at once, any other by Qt's decoder.
+std::optional<QByteArray> decodeImageText(QByteArrayView text)
 {
     QByteArray image;
-    *canonical = decodeCanonicalBase64(text, &image);
-    if (*canonical)
+    if (decodeCanonicalBase64(text, &image))
         return image;
     auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), text.size()),
                                                   QByteArray::AbortOnBase64DecodingErrors);
@@ -196,12 +250,10 @@ bool readPaths(JsonReader& r, std::optional<QStringList>* out)
     return ok && !r.failed();
 }
 
-// "imageData": decoded at once when short; a long text read in place is left in `deferred`. `kept` is
-// the file's own text of a decoded image, when worth remembering.
+// "imageData": decoded at once when short; a long text read in place is left in `deferred`.
 bool readImageData(JsonReader& r, const QByteArray& file, std::optional<QByteArray>* out,
-                   std::optional<QByteArrayView>* kept, std::optional<QByteArrayView>* deferred)
+                   std::optional<QByteArrayView>* deferred)
 {
-    kept->reset();
     deferred->reset();
     if (r.peek() == JsonReader::Type::null) {
         out->reset();
@@ -216,28 +268,22 @@ bool readImageData(JsonReader& r, const QByteArray& file, std::optional<QByteArr
         *deferred = bytes;
         return true;
     }
-    bool canonical = false;
-    auto image = decodeImageText(bytes, &canonical);
+    auto image = decodeImageText(bytes);
     if (!image)
         return false;
     *out = std::move(*image);
-    // Only text exactly as the writer would make it is worth keeping.
-    if (canonical && viewsInto(bytes, file))
-        *kept = bytes;
     return true;
 }
 
 // One entry object; the reader stands on it. Members may come in any order, unknown ones are skipped,
 // a repeated one counts as its last. A long image text is left in `deferred` for the caller to decode.
-std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipImageText* images,
-                                    std::optional<QByteArrayView>* deferred)
+std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, std::optional<QByteArrayView>* deferred)
 {
     if (!r.enterObject())
         return std::nullopt;
     ClipItem item;
     bool hasId = false, hasKind = false, hasDate = false, hasPinned = false;
     QByteArray key;
-    std::optional<QByteArrayView> imageText; // the Base64 as it stands in the file
 
     while (r.nextMember(&key)) {
         bool ok = true;
@@ -271,7 +317,7 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipI
         } else if (key == "paths") {
             ok = readPaths(r, &item.paths);
         } else if (key == "imageData") {
-            ok = readImageData(r, file, &item.imageData, &imageText, deferred);
+            ok = readImageData(r, file, &item.imageData, deferred);
         } else {
             ok = r.skipValue();
         }
@@ -280,8 +326,6 @@ std::optional<ClipItem> decodeEntry(JsonReader& r, const QByteArray& file, ClipI
     }
     if (r.failed() || !hasId || !hasKind || !hasDate || !hasPinned)
         return std::nullopt;
-    if (images && item.imageData && imageText)
-        images->remember(*item.imageData, *imageText, file);
     return item;
 }
 
@@ -404,7 +448,7 @@ bool ClipItem::operator==(const ClipItem& o) const
         && sameBytes(imageData, o.imageData);
 }
 
-std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes, ClipImageText* images)
+std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes)
 {
     JsonReader r(bytes);
     if (!r.enterArray())
@@ -414,12 +458,11 @@ std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes, 
         qsizetype index;
         QByteArrayView text;
         std::optional<QByteArray> image;
-        bool canonical = false;
     };
     std::vector<Deferred> deferred;
     while (r.nextElement()) {
         std::optional<QByteArrayView> text;
-        auto item = decodeEntry(r, bytes, images, &text);
+        auto item = decodeEntry(r, bytes, &text);
         if (!item)
             return std::nullopt;
         if (text)
@@ -434,7 +477,7 @@ std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes, 
         std::clamp(QThread::idealThreadCount(), 1, static_cast<int>(std::max<size_t>(deferred.size(), 1)));
     auto decodeShare = [&deferred, threads](int share) {
         for (size_t i = static_cast<size_t>(share); i < deferred.size(); i += static_cast<size_t>(threads))
-            deferred[i].image = decodeImageText(deferred[i].text, &deferred[i].canonical);
+            deferred[i].image = decodeImageText(deferred[i].text);
     };
     if (threads > 1) {
         QThreadPool pool;
@@ -451,15 +494,14 @@ std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes, 
             return std::nullopt;
         ClipItem& item = items[d.index];
         item.imageData = std::move(*d.image);
-        if (images && d.canonical)
-            images->remember(*item.imageData, d.text, bytes);
     }
     return items;
 }
 
-bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items, ClipImageText* images)
+bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items)
 {
     auto put = [&out](const char* data, qsizetype size) { return out.write(data, size) == size; };
+    Base64Writer images(out);
     bool ok = put("[", 1);
     for (qsizetype i = 0; ok && i < items.size(); ++i) {
         const ClipItem& item = items.at(i);
@@ -475,12 +517,9 @@ bool ClipItem::writeHistory(QIODevice& out, const QList<ClipItem>& items, ClipIm
         }
         // Base64 needs no escaping: the image goes in as it is, after the other members, instead of
         // through the JSON writer's character-by-character escaping.
-        const QByteArray base64 = images ? images->base64(*item.imageData) : item.imageData->toBase64();
         ok = ok && put(text.constData(), text.size()) && put(",\"imageData\":\"", 14)
-            && put(base64.constData(), base64.size()) && put("\"}", 2);
+            && images.write(*item.imageData) && put("\"}", 2);
     }
-    if (images)
-        images->dropUnused();
     return ok && put("]", 1);
 }
 
@@ -491,30 +530,4 @@ QByteArray ClipItem::encodeHistory(const QList<ClipItem>& items)
     buffer.open(QIODevice::WriteOnly);
     writeHistory(buffer, items);
     return bytes;
-}
-
-QByteArray ClipImageText::base64(const QByteArray& image)
-{
-    const auto it = texts_.find(image.constData());
-    if (it != texts_.end() && it->image.size() == image.size()) {
-        it->used = true;
-        return it->base64;
-    }
-    QByteArray text = image.toBase64();
-    texts_.insert(image.constData(), Text{image, text, {}, true});
-    return text;
-}
-
-void ClipImageText::remember(const QByteArray& image, QByteArrayView base64, const QByteArray& owner)
-{
-    // Unused until a save asks for it: one that does not drops it.
-    texts_.insert(image.constData(),
-                  Text{image, QByteArray::fromRawData(base64.data(), base64.size()), owner, false});
-}
-
-void ClipImageText::dropUnused()
-{
-    texts_.removeIf([](QHash<const char*, Text>::iterator it) { return !it->used; });
-    for (Text& t : texts_)
-        t.used = false;
 }

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,29 +13,6 @@
 #include <optional>
 
 class QIODevice;
-
-// The Base64 text of history images, kept between saves: image bytes never change, so their text is
-// made once (or taken from the file they were read from). Keyed by the bytes' storage, which the cache
-// holds, so a key can never come to mean other bytes. A save drops what it did not use. One thread at
-// a time.
-class ClipImageText {
-public:
-    QByteArray base64(const QByteArray& image);
-    // `base64` may view the bytes of `owner` (the file it was read from), which are then kept.
-    void remember(const QByteArray& image, QByteArrayView base64, const QByteArray& owner);
-    // Drops every text not asked for since the last call.
-    void dropUnused();
-    qsizetype size() const { return texts_.size(); }
-
-private:
-    struct Text {
-        QByteArray image;
-        QByteArray base64;
-        QByteArray owner;
-        bool used = false;
-    };
-    QHash<const char*, Text> texts_;
-};
 
 // One entry of the clipboard history. Only the fields of its kind are set by capture; entries read
 // from the history file are taken as they are, whatever fields they carry.
@@ -79,10 +55,10 @@ struct ClipItem {
 
     // The history file: a compact JSON array of entries. Decoding takes the array whole: one bad entry
     // fails it all. It reads the text as a stream, straight into entries (no document of it is built),
-    // and decodes long image text on every core. Nothing of the text is kept, except, with `images`,
-    // the Base64 of each image (the file's own bytes), remembered there for the next write.
-    // writeHistory streams entry by entry, so a large history is never held twice.
-    static std::optional<QList<ClipItem>> decodeHistory(const QByteArray& json, ClipImageText* images = nullptr);
-    static bool writeHistory(QIODevice& out, const QList<ClipItem>& items, ClipImageText* images = nullptr);
+    // and decodes long image text on every core; nothing of the text is kept. writeHistory streams
+    // entry by entry and an image's Base64 piece by piece, so neither the history nor an image's text
+    // is ever held whole beside the entries.
+    static std::optional<QList<ClipItem>> decodeHistory(const QByteArray& json);
+    static bool writeHistory(QIODevice& out, const QList<ClipItem>& items);
     static QByteArray encodeHistory(const QList<ClipItem>& items);
 };

@@ -25,7 +25,6 @@ struct ClipboardService::Loaded {
     SafeFile::Read::Status status = SafeFile::Read::Status::missing;
     QString reason;
     std::optional<QList<ClipItem>> items;
-    ClipImageText images;
 };
 
 struct ClipboardService::Load {
@@ -39,7 +38,6 @@ struct ClipboardService::Load {
 // What the save jobs know of the file between two saves.
 struct HistoryFileState {
     FileSaver saver;
-    ClipImageText images;
 };
 
 namespace {
@@ -86,7 +84,7 @@ ClipboardService::ClipboardService(SettingsStore& settings, Pasteboard& pasteboa
       writer_(background.writer(historyPath)),
       historyPath_(std::move(historyPath)),
       file_(std::make_shared<HistoryFileState>(
-          HistoryFileState{FileSaver(historyPath_, QStringLiteral("clipboard history"), lcClipboard()), {}})),
+          HistoryFileState{FileSaver(historyPath_, QStringLiteral("clipboard history"), lcClipboard())})),
       lastChangeCount_(pasteboard.changeCount())
 {
     QFileInfo info(historyPath_);
@@ -129,11 +127,9 @@ ClipboardService::Loaded ClipboardService::loadFile(const QString& path)
     out.status = read.status;
     out.reason = read.reason;
     if (read.ok()) {
-        out.items = ClipItem::decodeHistory(read.bytes, &out.images);
-        if (!out.items) {
+        out.items = ClipItem::decodeHistory(read.bytes);
+        if (!out.items)
             out.reason = QStringLiteral("not a history");
-            out.images = ClipImageText();
-        }
     }
     return out;
 }
@@ -144,7 +140,6 @@ void ClipboardService::adopt(Loaded loaded)
         return;
     if (loaded.items) {
         qCInfo(lcClipboard, "Read %lld clipboard entries.", static_cast<long long>(loaded.items->size()));
-        file_->images = std::move(loaded.images);
         setItems(std::move(*loaded.items));
         return;
     }
@@ -326,7 +321,7 @@ void ClipboardService::save()
 {
     // The list shares its entries and their bytes with the snapshot; nothing is copied here.
     writer_->submit([snapshot = items_, file = file_] {
-        file->saver.save([&](QIODevice& out) { return ClipItem::writeHistory(out, snapshot, &file->images); });
+        file->saver.save([&](QIODevice& out) { return ClipItem::writeHistory(out, snapshot); });
     });
 }
 

@@ -18,6 +18,7 @@ const ModuleDescriptor& imageInfoModule()
         .contentHeightCap = 462,
         .accepts = ModuleDescriptor::Accepts::images,
         .delivery = ModuleDescriptor::Delivery::firstThenShow,
+        .readsMedia = true,
         // Read before the tool opens, so its properties are in place when it appears.
         .receive = [](ModuleContext& c, const QList<QUrl>& urls) {
             c.service<ImageInspector>().load(urls.isEmpty() ? std::nullopt : std::optional<QUrl>(urls.first()));

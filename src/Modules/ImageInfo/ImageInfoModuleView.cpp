@@ -77,7 +77,10 @@ void ImageInfoModuleView::thumbnailArrived()
 
 void ImageInfoModuleView::updateWell()
 {
-    if (inspector_.rejected())
+    if (inspector_.rejected() && inspector_.readerUnavailable())
+        empty_->setContent(QStringLiteral("exclamationmark.triangle"), QStringLiteral("Images can't be read"),
+                           QStringLiteral("Quillbay's media support is missing; reinstall Quillbay"));
+    else if (inspector_.rejected())
         empty_->setContent(QStringLiteral("exclamationmark.triangle"), QStringLiteral("That isn't an image"),
                            QStringLiteral("Try a PNG, JPEG, HEIC, TIFF or RAW file"));
     else

@@ -1,7 +1,7 @@
 #include "Modules/ImageInfo/ImageInspector.h"
 
 #include "Core/Motion.h"
-#include "Media/ImageMetadataService.h"
+#include "Media/ImageReader.h"
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
@@ -28,6 +28,11 @@ ImageInspector& ImageInspector::shared()
 QString ImageInspector::summary(const ImageInfo& info)
 {
     return QStringLiteral("%1 × %2 · %3").arg(info.pixelWidth).arg(info.pixelHeight).arg(info.format);
+}
+
+bool ImageInspector::readerUnavailable() const
+{
+    return reader_.unavailable();
 }
 
 void ImageInspector::setRejected(bool rejected)

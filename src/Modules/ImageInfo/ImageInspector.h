@@ -39,6 +39,8 @@ public:
     const std::optional<QUrl>& url() const { return url_; }
     const QImage& thumbnail() const { return thumbnail_; }
     bool rejected() const { return rejected_; }
+    // Images cannot be read at all here (the media libraries could not be loaded).
+    bool readerUnavailable() const;
     RecentFiles& recents() { return recents_; }
     // Which recent files are still there, as the workers for user files last saw them.
     FilePresence& presence() { return presence_; }

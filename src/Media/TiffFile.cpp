@@ -1,4 +1,4 @@
-#include "Media/WideTiff.h"
+#include "Media/TiffFile.h"
 
 #include "Media/IccProfile.h"
 #include "Media/ImageFile.h"
@@ -97,7 +97,7 @@ TiffPtr open(Handle& handle)
 }
 
 struct Layout {
-    WideTiff::Header header;
+    TiffFile::Header header;
     int samples = 0;   // per pixel, in the file
     int colours = 0;   // 1 grey or 3 RGB, the first samples
     bool planar = false;
@@ -162,7 +162,17 @@ QImage oriented(const QImage& image, uint16_t orientation)
 
 } // namespace
 
-namespace WideTiff {
+namespace TiffFile {
+
+std::optional<int> bitsPerSample(const ImageFile& file)
+{
+    Handle handle{&file};
+    const TiffPtr tiff = open(handle);
+    uint16_t bits = 0;
+    if (!tiff || !TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits) || bits < 1 || bits > 64)
+        return std::nullopt;
+    return int(bits);
+}
 
 std::optional<Header> header(const ImageFile& file)
 {
@@ -250,4 +260,4 @@ QImage thumbnail(const ImageFile& file, int maxPixel, qint64 maxPixels)
         .convertToFormat(found->header.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
 }
 
-} // namespace WideTiff
+} // namespace TiffFile

@@ -1,4 +1,4 @@
-#include "Platform/Linux/QtAudioOutput.h"
+#include "Media/QtAudioOutput.h"
 
 #include "Platform/LogCategories.h"
 
