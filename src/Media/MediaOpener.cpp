@@ -4,6 +4,7 @@
 
 #include "Platform/LogCategories.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <chrono>
@@ -25,6 +26,25 @@ QString errorText(int code)
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
+}
+
+// The length of the ID3v2 tag that `path` starts with, header and footer included; 0 when none.
+qint64 id3v2Length(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray h = file.read(10);
+    if (h.size() < 10 || !h.startsWith("ID3") || uchar(h[3]) == 0xFF || uchar(h[4]) == 0xFF)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (uchar(h[i]) & 0x80)
+            return 0;
+        size = size << 7 | uchar(h[i]);
+    }
+    const bool footer = uchar(h[5]) & 0x10;
+    return 10 + size + (footer ? 10 : 0);
 }
 
 int interruptWhenLate(void* opaque)
@@ -55,7 +75,7 @@ const char* MediaOpener::formatWhitelist()
     return kMediaFormatWhitelist;
 }
 
-MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::milliseconds budget)
+MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::milliseconds budget, Tags tags)
 {
     // What outside files make FFmpeg say is not ours to print; failures are logged below.
     static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
@@ -75,6 +95,9 @@ MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::millisec
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist", kMediaFormatWhitelist, 0);
+    if (const qint64 tag = id3v2Length(info.absoluteFilePath());
+        tag > 0 && tag < info.size() && (tags == Tags::skip || tag > kMaxTagBytes))
+        av_dict_set_int(&options, "skip_initial_bytes", tag, 0);
     const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {

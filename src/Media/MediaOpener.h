@@ -26,7 +26,14 @@ public:
     // through the result fails once `budget` has passed since the open, so a caller that reads for
     // longer (a player) passes a budget to match. None when the file is not a regular file, no allowed
     // demuxer recognises it, or it cannot be read.
-    static Format open(const QString& path, std::chrono::milliseconds budget = std::chrono::seconds(10));
+    //
+    // FFmpeg reads an ID3v2 tag at the start whole, before the audio, and slowly (a 15 MB private frame
+    // takes 0.7 s and 75 MB): with `Tags::skip` (a caller that wants the sound alone) any such tag is
+    // stepped over unread; otherwise only one larger than any real cover (kMaxTagBytes) is.
+    enum class Tags { read, skip };
+    static constexpr qint64 kMaxTagBytes = 16 * 1024 * 1024;
+    static Format open(const QString& path, std::chrono::milliseconds budget = std::chrono::seconds(10),
+                       Tags tags = Tags::read);
     // Whether a stream's declared rate is one sound is recorded at: a file declaring 1 Hz would be
     // resampled into hours of output, and one declaring millions into seconds of work per frame.
     static bool sampleRateIsPlausible(int rate) { return rate >= kMinSampleRate && rate <= kMaxSampleRate; }

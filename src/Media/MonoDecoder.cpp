@@ -276,7 +276,7 @@ struct Source {
 std::optional<Source> openSource(const QString& path)
 {
     Source s;
-    s.format = MediaOpener::open(path, std::chrono::seconds(30));
+    s.format = MediaOpener::open(path, std::chrono::seconds(30), MediaOpener::Tags::skip);
     if (!s.format)
         return std::nullopt;
     const AVCodec* codec = nullptr;

@@ -35,7 +35,7 @@ std::unique_ptr<PreviewDecoder> PreviewDecoder::open(const QString& path, int sa
     if (sampleRate <= 0 || channels < 1 || channels > 8)
         return nullptr;
     std::unique_ptr<PreviewDecoder> d(new PreviewDecoder);
-    d->format_ = MediaOpener::open(path);
+    d->format_ = MediaOpener::open(path, std::chrono::seconds(10), MediaOpener::Tags::skip);
     if (!d->format_)
         return nullptr;
     const AVCodec* codec = nullptr;

@@ -210,7 +210,8 @@ QImage thumbnail(const ImageFile& file, int maxPixel, qint64 maxPixels)
     std::vector<double> sums(size_t(smallWidth) * size_t(smallHeight) * size_t(bands), 0.0);
     const tmsize_t scanline = TIFFScanlineSize(tiff.get());
     const int perRow = found->planar ? 1 : found->samples;
-    if (scanline < tmsize_t(sizeof(double)) * width * perRow)
+    // A row is held whole: one claiming millions of columns is refused before it is allocated.
+    if (scanline < tmsize_t(sizeof(double)) * width * perRow || scanline > kMaxAllocation)
         return {};
     std::vector<double> row((size_t(scanline) + sizeof(double) - 1) / sizeof(double));
     // One pass over the rows for interleaved samples; one pass for each plane read otherwise.

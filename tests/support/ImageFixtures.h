@@ -10,6 +10,10 @@
 
 #include <sys/resource.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 // Image files made at test time with the command-line tools install-deps brings: vips, ImageMagick
 // (called by its versioned name: `convert` in PATH is not always ImageMagick) and exiftool.
 namespace ImageFixtures {
@@ -158,6 +162,43 @@ inline long peakMegabytes()
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
     return use.ru_maxrss / 1024;
+}
+
+// A video file (`container`: "matroska", "mov") holding `picture` (PNG bytes) as its one frame, written
+// by the muxer alone: nothing decodes it, however large it says it is.
+inline bool oneFrameVideo(const QString& path, const char* container, const QByteArray& picture, int width, int height)
+{
+    AVFormatContext* out = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (avformat_alloc_output_context2(&out, nullptr, container, name.constData()) < 0)
+        return false;
+    AVStream* stream = avformat_new_stream(out, nullptr);
+    bool ok = stream != nullptr;
+    if (ok) {
+        stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        stream->codecpar->codec_id = AV_CODEC_ID_PNG;
+        stream->codecpar->width = width;
+        stream->codecpar->height = height;
+        stream->time_base = {1, 25};
+        ok = avio_open(&out->pb, name.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
+    }
+    if (ok) {
+        AVPacket* packet = av_packet_alloc();
+        ok = packet && av_new_packet(packet, int(picture.size())) >= 0;
+        if (ok) {
+            memcpy(packet->data, picture.constData(), size_t(picture.size()));
+            packet->stream_index = stream->index;
+            packet->pts = packet->dts = 0;
+            packet->duration = 1;
+            packet->flags |= AV_PKT_FLAG_KEY;
+            ok = av_interleaved_write_frame(out, packet) >= 0 && av_write_trailer(out) >= 0;
+        }
+        av_packet_free(&packet);
+    }
+    if (out->pb)
+        avio_closep(&out->pb);
+    avformat_free_context(out);
+    return ok;
 }
 
 } // namespace ImageFixtures

@@ -17,9 +17,6 @@
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
 
 namespace {
 const ImageMetadataService kImages;
@@ -178,45 +175,6 @@ TEST_F(FileThumbnailerTest, ARendererThatCrashesOrHangsGivesNone)
     EXPECT_FALSE(thumbnailer.thumbnail(dashed, 120).isNull());
 }
 
-namespace {
-
-// A video file holding `picture` as its one frame, written by the muxer alone (nothing decodes it).
-bool writeVideo(const QString& path, const char* container, const QByteArray& picture, int width, int height)
-{
-    AVFormatContext* out = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (avformat_alloc_output_context2(&out, nullptr, container, name.constData()) < 0)
-        return false;
-    AVStream* stream = avformat_new_stream(out, nullptr);
-    bool ok = stream != nullptr;
-    if (ok) {
-        stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
-        stream->codecpar->codec_id = AV_CODEC_ID_PNG;
-        stream->codecpar->width = width;
-        stream->codecpar->height = height;
-        stream->time_base = {1, 25};
-        ok = avio_open(&out->pb, name.constData(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0;
-    }
-    if (ok) {
-        AVPacket* packet = av_packet_alloc();
-        ok = packet && av_new_packet(packet, int(picture.size())) >= 0;
-        if (ok) {
-            memcpy(packet->data, picture.constData(), size_t(picture.size()));
-            packet->stream_index = stream->index;
-            packet->pts = packet->dts = 0;
-            packet->duration = 1;
-            packet->flags |= AV_PKT_FLAG_KEY;
-            ok = av_interleaved_write_frame(out, packet) >= 0 && av_write_trailer(out) >= 0;
-        }
-        av_packet_free(&packet);
-    }
-    if (out->pb)
-        avio_closep(&out->pb);
-    avformat_free_context(out);
-    return ok;
-}
-
-} // namespace
 
 // Files that pass every size check by their bytes yet decode to gigabytes: a canvas GIF of 35 bytes
 // (1.6 GB) and a video of one 16000² RGBA64 PNG frame (2 GB). Their pictures are made in the render
@@ -225,10 +183,10 @@ TEST_F(FileThumbnailerTest, BombsAreNeverDecodedInThisProcess)
 {
     ASSERT_TRUE(ImageFixtures::writeFile(path("canvas.gif"), ImageFixtures::canvasGif(20000, 20000)));
     const QByteArray huge = ImageFixtures::zeroPng(16000, 16000, 16, 6);
-    ASSERT_TRUE(writeVideo(path("frame.mkv"), "matroska", huge, 16000, 16000));
-    ASSERT_TRUE(writeVideo(path("frame.mov"), "mov", huge, 16000, 16000));
+    ASSERT_TRUE(ImageFixtures::oneFrameVideo(path("frame.mkv"), "matroska", huge, 16000, 16000));
+    ASSERT_TRUE(ImageFixtures::oneFrameVideo(path("frame.mov"), "mov", huge, 16000, 16000));
     const QByteArray small = ImageFixtures::zeroPng(64, 32, 16, 6);
-    ASSERT_TRUE(writeVideo(path("small.mkv"), "matroska", small, 64, 32));
+    ASSERT_TRUE(ImageFixtures::oneFrameVideo(path("small.mkv"), "matroska", small, 64, 32));
     const long before = ImageFixtures::peakMegabytes();
     for (const char* name : {"canvas.gif", "frame.mkv", "frame.mov"}) {
         SCOPED_TRACE(name);

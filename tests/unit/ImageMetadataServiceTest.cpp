@@ -407,6 +407,22 @@ TEST_F(ImageMetadataServiceTest, NoWholeDecodeOfAnEnormousCanvas)
     EXPECT_EQ(service.thumbnail(f("small.gif"), 64).size(), QSize(64, 48));
 }
 
+TEST_F(ImageMetadataServiceTest, AFloatingPointTiffClaimingEndlessRowsIsRefusedUnread)
+{
+    // The planar fixture with its width claimed as 20 million: a row of one plane would be 160 MB.
+    QByteArray bytes = readFile(f("planar.tif"));
+    const quint32 directory = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    ASSERT_EQ(qFromLittleEndian<quint16>(bytes.constData() + directory + 2), 256); // ImageWidth comes first
+    qToLittleEndian<quint32>(20'000'000, bytes.data() + directory + 2 + 8);
+    ASSERT_TRUE(writeFile(f("endless.tif"), bytes));
+    const long before = peakMegabytes();
+    const auto info = service.read(f("endless.tif"));
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pixelWidth, 20'000'000);
+    EXPECT_TRUE(service.thumbnail(f("endless.tif"), 64).isNull());
+    EXPECT_LT(peakMegabytes() - before, 100);
+}
+
 // Text chunks are never inflated: a megabyte of zTXt or iTXt can hold a gigabyte, all of it taken
 // into memory (as the image's metadata) before the pixels, on the thread that asked for a read.
 TEST_F(ImageMetadataServiceTest, TextChunksAreSkippedNotInflated)

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,4 +127,34 @@ TEST_F(PreviewDecoderTest, AnAbsurdSampleRateIsRefusedBeforeAnythingIsDecoded)
         EXPECT_FALSE(PreviewDecoder::open(path, 48000, 2));
         EXPECT_FALSE(MonoDecoder::analysisSamples(path));
     }
+}
+
+// FFmpeg reads an ID3v2 tag whole and slowly before the audio: a private frame of tens of megabytes
+// costs seconds and several times its size. The preview and the tempo decoder step over it unread.
+TEST_F(PreviewDecoderTest, AHugeTagBeforeTheAudioIsNotRead)
+{
+    const QString plain = dir.filePath("plain.mp3"), tagged = dir.filePath("tagged.mp3");
+    ASSERT_TRUE(mp3Tone(plain, 3.0, 44100, 2));
+    const quint32 body = 40u * 1024 * 1024;
+    const char size[4] = {char(body >> 21 & 0x7f), char(body >> 14 & 0x7f), char(body >> 7 & 0x7f), char(body & 0x7f)};
+    const quint32 frame = body - 10;
+    const char frameSize[4] = {char(frame >> 24), char(frame >> 16 & 0xff), char(frame >> 8 & 0xff), char(frame & 0xff)};
+    QFile out(tagged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray("ID3\x03\x00\x00", 6) + QByteArray(size, 4) + "PRIV" + QByteArray(frameSize, 4) +
+              QByteArray(2, '\0') + "owner" + QByteArray(int(frame) - 5, '\0'));
+    ASSERT_TRUE(appendFile(out, plain));
+    out.close();
+
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    auto decoder = PreviewDecoder::open(tagged, 48000, 2);
+    ASSERT_TRUE(decoder);
+    const auto samples = drain(*decoder);
+    ASSERT_TRUE(samples);
+    EXPECT_GE(samples->size() / 2, size_t(3 * 48000));
+    EXPECT_TRUE(MonoDecoder::analysisSamples(tagged));
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT((after.ru_maxrss - before.ru_maxrss) / 1024, 40) << "MiB more at the peak";
 }

@@ -21,6 +21,8 @@
 #include "support/TestSupport.h"
 
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <QScrollArea>
@@ -329,4 +331,42 @@ TEST_F(ColorModuleViewTest, TheColorTilesBadgeIsTheNewestColourAndFollowsIt)
     EXPECT_EQ(d.badge(modules), ModuleBadge::dot(kTeal.toColor()));
     service->record(kOrange);
     EXPECT_EQ(d.badge(modules), ModuleBadge::dot(kOrange.toColor()));
+}
+
+// A hundred thousand stored favourites: the shelf makes the swatches in view and a few more, follows a
+// scroll to the far end, and a pick with them all there is recorded and saved.
+TEST_F(ColorModuleViewTest, AHugeStoredListBuildsOnlyTheSwatchesInView)
+{
+    QList<SampledColor> many;
+    for (int i = 0; i < 100'000; ++i)
+        many.append(SampledColor{double(i % 256) / 255, double(i / 256 % 256) / 255, double(i / 65536) / 255});
+    store(ColorService::favoritesKey, many);
+    ColorModuleView& v = open();
+    QList<Swatch*> shown = v.shelf(QStringLiteral("Favorites"));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), 64);
+    EXPECT_EQ(shown.first()->color(), many.first());
+
+    auto* host = shown.first()->parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(host->parentWidget()->parentWidget());
+    ASSERT_TRUE(area);
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    drainEvents();
+    shown = v.shelf(QStringLiteral("Favorites"));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), 64);
+    EXPECT_EQ(shown.last()->color(), many.last());
+    const QRect viewport(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+    EXPECT_TRUE(viewport.contains(shown.last()->mapToGlobal(shown.last()->rect().center())));
+
+    click(v.pickButton());
+    ASSERT_TRUE(sampler.isShowing());
+    sampler.pick(0.1, 0.2, 0.3);
+    drainEvents();
+    ASSERT_FALSE(service->recents().isEmpty());
+    EXPECT_EQ(service->recents().first(), (SampledColor{0.1, 0.2, 0.3}));
+    const auto stored = SampledColor::decodeList(colorDefaults.values.value(ColorService::recentsKey).toByteArray());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->first(), (SampledColor{0.1, 0.2, 0.3}));
+    EXPECT_EQ(service->favorites().size(), 100'000);
 }

@@ -523,6 +523,7 @@ TEST_F(SettingsWindow, AnEndlessVersionLeavesSkipAndDownloadInThePane)
         EXPECT_LT(title.size(), 60);
         // The whole version is still there to read, and Skip remembers all of it.
         EXPECT_TRUE(page->statusRow()->toolTip().contains(version));
+        VisualArtifacts::save(view->grab().toImage(), QStringLiteral("about-endless-version-") + c);
         QTest::mouseClick(page->skipButton(), Qt::LeftButton);
         EXPECT_EQ(fx.settings.skippedUpdateVersion(), version);
     }

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -73,12 +74,15 @@ protected:
     }
 };
 
-// One shelf: its title over a row of swatches that scrolls sideways without indicators.
+// One shelf: its title over a row of swatches that scrolls sideways without indicators. Only the
+// swatches in view (and a few either side) exist: a stored list may hold a hundred thousand colours.
 struct ColorModuleView::Shelf {
     QString title;
+    QList<SampledColor> colors;
     QWidget* box = nullptr;
     QScrollArea* scroll = nullptr;
     QWidget* host = nullptr;
+    qsizetype first = 0; // the index of swatches.first() in colors
     QList<Swatch*> swatches;
 };
 
@@ -291,23 +295,17 @@ void ColorModuleView::rebuildShelves()
         const GlassScroll glass = makeGlassScroll(shelf->box);
         shelf->scroll = glass.area;
         shelf->host = glass.host;
+        shelf->colors = colors;
         scrollSideways(shelf->scroll, kShelfFade);
-        for (qsizetype i = 0; i < colors.size(); ++i) {
-            const SampledColor c = colors[i];
-            auto* swatch = new Swatch(c, shelf->host);
-            swatch->move(px(kShelfPadding + i * kSwatchPitch - Swatch::kRingOutset),
-                         px(kShelfPadding - Swatch::kRingOutset));
-            connect(swatch, &QAbstractButton::clicked, this,
-                    [this, c] { Motion::withAnimation(Motion::quick(), [&] { setCurrent(c); }); });
-            connect(swatch, &Swatch::menuRequested, this, [this, c, swatch](const QPoint& at) {
-                QMenu* menu = swatchMenu(c, swatch);
-                menu->exec(at);
-                menu->deleteLater();
-            });
-            shelf->swatches.append(swatch);
-        }
         shelf->host->resize(px(2 * kShelfPadding + colors.size() * kSwatchPitch - 6),
                             px(2 * kShelfPadding + Swatch::kSize));
+        Shelf* raw = shelf.get();
+        connect(shelf->scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this, raw] {
+            if (placeSwatches(*raw))
+                markCurrent(*raw);
+        });
+        shelf->scroll->viewport()->installEventFilter(this);
+        placeSwatches(*shelf);
         shelf->box->show();
         shelves_.push_back(std::move(shelf));
     }
@@ -342,8 +340,7 @@ void ColorModuleView::refresh()
     }
     updateRows();
     for (const auto& s : shelves_)
-        for (Swatch* w : s->swatches)
-            w->setCurrent(current_ && *current_ == w->color());
+        markCurrent(*s);
     layoutContent();
     chrome_->reportContentHeight(publishedHeight());
 }
@@ -411,9 +408,67 @@ void ColorModuleView::resizeEvent(QResizeEvent*)
     chrome_->setGeometry(rect());
 }
 
+bool ColorModuleView::placeSwatches(Shelf& shelf)
+{
+    // The window of swatches that can be seen, with a few more either side for a smooth scroll.
+    constexpr qsizetype kSpare = 4;
+    const int viewport = std::max(shelf.scroll->viewport()->width(), px(kSwatchPitch * 16));
+    const int offset = shelf.scroll->horizontalScrollBar()->value();
+    const qsizetype n = shelf.colors.size();
+    const qsizetype first = std::clamp<qsizetype>(qsizetype(offset / px(kSwatchPitch)) - kSpare, 0, n);
+    const qsizetype end = std::clamp<qsizetype>(qsizetype((offset + viewport) / px(kSwatchPitch)) + 1 + kSpare, first, n);
+    if (first == shelf.first && end == shelf.first + shelf.swatches.size())
+        return false;
+    QList<Swatch*> kept;
+    for (qsizetype k = 0; k < shelf.swatches.size(); ++k) {
+        const qsizetype i = shelf.first + k;
+        if (i >= first && i < end) {
+            kept.append(shelf.swatches[k]);
+        } else {
+            shelf.swatches[k]->hide();
+            shelf.swatches[k]->deleteLater();
+        }
+    }
+    const qsizetype keptFirst = kept.isEmpty() ? end : std::max(first, shelf.first);
+    QList<Swatch*> placed;
+    for (qsizetype i = first; i < end; ++i) {
+        if (i >= keptFirst && i < keptFirst + kept.size()) {
+            placed.append(kept[i - keptFirst]);
+            continue;
+        }
+        const SampledColor c = shelf.colors[i];
+        auto* swatch = new Swatch(c, shelf.host);
+        swatch->move(px(kShelfPadding + double(i) * kSwatchPitch - Swatch::kRingOutset),
+                     px(kShelfPadding - Swatch::kRingOutset));
+        connect(swatch, &QAbstractButton::clicked, this,
+                [this, c] { Motion::withAnimation(Motion::quick(), [&] { setCurrent(c); }); });
+        connect(swatch, &Swatch::menuRequested, this, [this, c, swatch](const QPoint& at) {
+            QMenu* menu = swatchMenu(c, swatch);
+            menu->exec(at);
+            menu->deleteLater();
+        });
+        swatch->show();
+        placed.append(swatch);
+    }
+    shelf.first = first;
+    shelf.swatches = std::move(placed);
+    return true;
+}
+
+void ColorModuleView::markCurrent(Shelf& shelf)
+{
+    for (Swatch* w : shelf.swatches)
+        w->setCurrent(current_ && *current_ == w->color());
+}
+
 bool ColorModuleView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == content_ && event->type() == QEvent::Resize)
         layoutContent();
+    if (event->type() == QEvent::Resize) {
+        for (const auto& s : shelves_)
+            if (watched == s->scroll->viewport() && placeSwatches(*s))
+                markCurrent(*s);
+    }
     return QWidget::eventFilter(watched, event);
 }

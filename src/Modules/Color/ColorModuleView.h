@@ -84,6 +84,9 @@ private:
     void setCurrent(std::optional<SampledColor> color);
     void setCopied(std::optional<QString> label);
     void listsChanged();
+    // Makes the swatches of the part of `shelf` in view (and drops the others); whether any changed.
+    bool placeSwatches(Shelf& shelf);
+    void markCurrent(Shelf& shelf);
     void rebuildShelves();
     void refresh();
     void layoutContent();

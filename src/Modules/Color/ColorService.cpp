@@ -102,7 +102,7 @@ void ColorService::record(const SampledColor& color)
     if (list.size() > kRecentLimit)
         list.resize(kRecentLimit);
     setRecents(std::move(list));
-    persist();
+    persist(recentsSlot_);
 }
 
 void ColorService::toggleFavorite(const SampledColor& color)
@@ -117,7 +117,7 @@ void ColorService::toggleFavorite(const SampledColor& color)
             list.removeLast();
     }
     setFavorites(std::move(list));
-    persist();
+    persist(favoritesSlot_);
 }
 
 bool ColorService::isFavorite(const SampledColor& color) const
@@ -125,10 +125,14 @@ bool ColorService::isFavorite(const SampledColor& color) const
     return favorites_.contains(color);
 }
 
-void ColorService::persist()
+void ColorService::persist(const StoredValueSlot& changed)
 {
-    store(recentsSlot_, recents_);
-    store(favoritesSlot_, favorites_);
+    // The list that did not change is written again only when what is stored of it was unreadable:
+    // rewriting a long favourites list on every pick costs its whole encoding for nothing.
+    if (&changed == &recentsSlot_ || recentsSlot_.isUnreadable())
+        store(recentsSlot_, recents_);
+    if (&changed == &favoritesSlot_ || favoritesSlot_.isUnreadable())
+        store(favoritesSlot_, favorites_);
 }
 
 void ColorService::store(StoredValueSlot& slot, const QList<SampledColor>& list)

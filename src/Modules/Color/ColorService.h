@@ -61,7 +61,8 @@ private:
     void setRecents(QList<SampledColor> list);
     void setFavorites(QList<SampledColor> list);
     static QList<SampledColor> load(StoredValueSlot& slot);
-    void persist();
+    // Writes the list of `changed`, and the other too while what is stored of it is unreadable.
+    void persist(const StoredValueSlot& changed);
     static void store(StoredValueSlot& slot, const QList<SampledColor>& list);
 
     StoredValueSlot recentsSlot_;
