@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/EffectiveScheme.h"
-#include "CountingPanelControl.h"
+#include "RecordingPanel.h"
 #include "FakeAppearance.h"
 #include "FakeClock.h"
 #include "FakeHotKeys.h"
@@ -38,5 +38,5 @@ struct OnboardingFixture {
     SettingsStore settings{defaults};
     ShortcutService shortcuts{defaults, hotKeys, [] { return nullptr; }};
     EffectiveScheme scheme{settings, appearance};
-    CountingPanelControl panel;
+    RecordingPanel panel;
 };
