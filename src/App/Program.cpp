@@ -7,7 +7,9 @@
 #include "App/TerminationSignals.h"
 #include "App/WindowIcon.h"
 #include "Core/Brand.h"
+#include "Core/FocusRing.h"
 #include "Core/KitAccessibility.h"
+#include "Core/SchemePalette.h"
 #include "Modules/ModuleAccessibility.h"
 #include "Notch/NotchController.h"
 #include "Settings/SettingsAccessibility.h"
@@ -34,6 +36,9 @@ int runProgram(int argc, char** argv)
     KitAccessibility::install();
     ModuleAccessibility::install();
     SettingsAccessibility::install();
+    // Every menu draws in the program's scheme, like the settings window's controls.
+    SchemePalette::installForMenus();
+    FocusRing::useStandardStyle();
 
     // Two instances would write the same files: a second start opens the running one's panel, as a
     // click on the notch would, and leaves.

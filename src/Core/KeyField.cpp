@@ -1,6 +1,7 @@
 #include "Core/KeyField.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/Gradient.h"
 #include "Core/Palette.h"
 #include "Core/RoundedRect.h"
@@ -81,8 +82,8 @@ void KeyField::paintEvent(QPaintEvent*)
         p.setPen(QPen(look.outline, look.outlineWidth));
         p.drawPath(RoundedRect::continuousInset(bounds, KeyFieldStyle::radius, look.outlineWidth / 2));
     } else if (hasFocus()) {
-        p.setPen(QPen(withOpacity(Palette::semantic(Palette::Semantic::accent, EffectiveScheme::of(this)), 0.5), 1));
-        p.drawPath(RoundedRect::continuousInset(bounds, KeyFieldStyle::radius, 0.5));
+        p.setPen(FocusRing::pen(EffectiveScheme::of(this)));
+        p.drawPath(RoundedRect::continuousInset(bounds, KeyFieldStyle::radius, FocusRing::width / 2));
     }
     p.setPen(look.text);
     p.setFont(fieldFont());

@@ -1,6 +1,7 @@
 #include "Core/KitSwitch.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/Gradient.h"
 #include "Core/Motion.h"
 #include "Core/Palette.h"
@@ -72,8 +73,8 @@ void KitSwitch::paintEvent(QPaintEvent*)
     const QRectF track(QPointF((width() - SwitchStyle::size.width()) / 2, (height() - SwitchStyle::size.height()) / 2),
                        SwitchStyle::size);
     if (hasFocus()) {
-        p.setPen(QPen(withOpacity(Palette::semantic(Palette::Semantic::accent, EffectiveScheme::of(this)), 0.5), 2));
-        p.drawPath(RoundedRect::capsule(track.adjusted(-1.5, -1.5, 1.5, 1.5)));
+        p.setPen(FocusRing::pen(EffectiveScheme::of(this)));
+        p.drawPath(RoundedRect::capsule(track.adjusted(-2, -2, 2, 2)));
     }
     p.fillPath(RoundedRect::capsule(track), look.track);
     if (look.trackBorder.alpha() > 0) {

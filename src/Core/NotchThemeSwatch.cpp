@@ -2,6 +2,7 @@
 
 #include "Core/Blur.h"
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/Motion.h"
 #include "Platform/ForkJoin.h"
 #include "Core/Palette.h"
@@ -216,9 +217,9 @@ void NotchThemeSwatch::paintEvent(QPaintEvent*)
     p.setPen(QPen(r.color, r.width));
     p.setBrush(Qt::NoBrush);
     p.drawPath(RoundedRect::continuousInset(preview, radius, r.width / 2));
-    if (hasFocus() && !selected_) {
-        p.setPen(QPen(withOpacity(Palette::semantic(Palette::Semantic::accent, scheme), 0.5), 1.5));
-        p.drawPath(RoundedRect::continuousInset(preview, radius, 0.75));
+    if (hasFocus()) {
+        p.setPen(FocusRing::pen(scheme));
+        p.drawPath(RoundedRect::continuousInset(preview, radius, FocusRing::width / 2));
     }
 
     p.setFont(captionFont(selected_));

@@ -1,5 +1,6 @@
 #include "Core/PopUpPicker.h"
 
+#include "Core/FocusRing.h"
 #include "Core/KitAccessibility.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/Gradient.h"
@@ -125,9 +126,13 @@ void PopUpPicker::paintEvent(QPaintEvent*)
     const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath outline = RoundedRect::continuous(bounds, PopUpPickerStyle::radius);
     p.fillPath(outline, look.fill);
-    p.setPen(QPen(hasFocus() ? withOpacity(Palette::semantic(Palette::Semantic::accent, scheme), 0.7) : look.border,
-                  hasFocus() ? 1.5 : 0.5));
-    p.drawPath(outline);
+    if (hasFocus()) {
+        p.setPen(FocusRing::pen(scheme));
+        p.drawPath(RoundedRect::continuousInset(bounds, PopUpPickerStyle::radius, FocusRing::width / 2));
+    } else {
+        p.setPen(QPen(look.border, 0.5));
+        p.drawPath(outline);
+    }
 
     const double box = PopUpPickerStyle::chevronBox;
     const QRectF chevrons(bounds.right() - box - 3, bounds.top() + 3, box, bounds.height() - 6);

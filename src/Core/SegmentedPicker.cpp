@@ -1,5 +1,6 @@
 #include "Core/SegmentedPicker.h"
 
+#include "Core/FocusRing.h"
 #include "Core/KitAccessibility.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/Gradient.h"
@@ -113,8 +114,8 @@ void SegmentedPicker::paintEvent(QPaintEvent*)
     const QRectF bounds(0, 0, width(), SegmentedPickerStyle::height);
     p.fillPath(RoundedRect::continuous(bounds, SegmentedPickerStyle::radius), look.track);
     if (hasFocus()) {
-        p.setPen(QPen(withOpacity(Palette::semantic(Palette::Semantic::accent, scheme), 0.5), 1.5));
-        p.drawPath(RoundedRect::continuousInset(bounds, SegmentedPickerStyle::radius, 0.75));
+        p.setPen(FocusRing::pen(scheme));
+        p.drawPath(RoundedRect::continuousInset(bounds, SegmentedPickerStyle::radius, FocusRing::width / 2));
     }
     const QList<QRectF> segments = SegmentedPickerStyle::segments(width(), int(titles_.size()));
     if (segments.isEmpty())

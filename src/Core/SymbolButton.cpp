@@ -1,6 +1,7 @@
 #include "Core/SymbolButton.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Platform/Symbols.h"
 
 #include <QPainter>
@@ -44,5 +45,13 @@ void SymbolButton::paintEvent(QPaintEvent*)
         return;
     QPainter p(this);
     p.setOpacity(opacity_.value());
-    Symbols::draw(p, QRectF(rect()).center(), symbol_, pointSize_, weight_, color_.on(EffectiveScheme::of(this)));
+    const ColorScheme scheme = EffectiveScheme::of(this);
+    Symbols::draw(p, QRectF(rect()).center(), symbol_, pointSize_, weight_, color_.on(scheme));
+    if (hasFocus()) {
+        // A button made focusable shows it with a ring round the glyph.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(FocusRing::pen(scheme));
+        const double inset = FocusRing::width / 2;
+        p.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
 }

@@ -83,6 +83,16 @@ void NotchController::start()
     connect(&env_.screens, &Screens::screensChanged, this, &NotchController::screenParametersChanged);
     connect(&env_.activeApplication, &ActiveApplication::otherApplicationActivated, this,
             &NotchController::otherAppActivated);
+    connect(&env_.activeApplication, &ActiveApplication::fullscreenChanged, this,
+            &NotchController::updateFullscreenCover);
+    updateFullscreenCover();
+}
+
+void NotchController::updateFullscreenCover()
+{
+    // A fullscreen window covers the screen it lies on; the notch hides only on that one.
+    const std::optional<QRect> area = env_.activeApplication.fullscreenArea();
+    viewModel_.setCoveredByFullscreen(area && currentScreen_ && area->contains(currentScreen_->frame.center()));
 }
 
 void NotchController::observeGeometry()
@@ -210,6 +220,7 @@ void NotchController::follow(const Screens::Screen& screen)
         return;
     const NotchMetrics metrics = NotchMetrics::measure(screen);
     currentScreen_ = screen;
+    updateFullscreenCover();
     // A change of display places the window directly, without the grow-then-shrink rule.
     applyWindowSize(desiredWindowSize());
     if (!(metrics == viewModel_.metrics()))

@@ -83,6 +83,7 @@ private:
     void updateWindowSize();
     void screenParametersChanged();
     void otherAppActivated();
+    void updateFullscreenCover();
     void installMonitors();
     void globalMouseDown();
     void globalMouseMoved();

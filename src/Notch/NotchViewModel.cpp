@@ -60,7 +60,8 @@ QSizeF NotchViewModel::contentSize() const
 {
     switch (phase_) {
     case Phase::idle: {
-        if (!settings_.showAutomatically())
+        // Hidden, it has no size: nothing is drawn and every click goes through to what is below.
+        if (!settings_.showAutomatically() || coveredByFullscreen_)
             return {0, 0};
         const QSizeF idle = idleSize();
         return isDragCatchArmed_ ? idle + QSizeF(44, 14) : idle;
@@ -207,7 +208,7 @@ void NotchViewModel::backToSelector()
 
 void NotchViewModel::pointerEntered()
 {
-    if (phase_ != Phase::idle || isDragCatchArmed_)
+    if (phase_ != Phase::idle || isDragCatchArmed_ || coveredByFullscreen_)
         return;
     Motion::withAnimation(Motion::snap(), [this] { setPhase(Phase::hover); });
     scheduleHoverOpen();
@@ -222,6 +223,16 @@ void NotchViewModel::pointerExited()
         if (hoverRequests_)
             hoverRequests_->startHoverDismissWatch();
     }
+}
+
+void NotchViewModel::setCoveredByFullscreen(bool covered)
+{
+    if (covered == coveredByFullscreen_)
+        return;
+    coveredByFullscreen_ = covered;
+    if (covered && phase_ == Phase::hover)
+        pointerExited();
+    sizeInputsChanged();
 }
 
 void NotchViewModel::setMenuShowing(bool showing)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Modules/VarekModule.h"
 #include "Notch/NotchMetrics.h"
 #include "Platform/Clock.h"
+#include "Services/VarekModule.h"
 
 #include <QHash>
 #include <QObject>
@@ -72,6 +72,10 @@ public:
     // menu closes with the pointer still on the closed notch, the delay starts again.
     void setMenuShowing(bool showing);
     bool isMenuShowing() const { return menuShowing_; }
+    // While the active window on the notch's screen is fullscreen the closed notch is hidden: it has no
+    // size, so nothing of it is drawn or clicked. An open panel stays as it is.
+    void setCoveredByFullscreen(bool covered);
+    bool isCoveredByFullscreen() const { return coveredByFullscreen_; }
     void setDragCatch(bool armed);
     void beginRouting(const VarekModuleList& targets);
     void updateRouting(QPointF point);
@@ -121,6 +125,7 @@ private:
     bool openedByHover_ = false;
     bool isDragCatchArmed_ = false;
     bool menuShowing_ = false;
+    bool coveredByFullscreen_ = false;
     std::optional<double> requestedContentHeight_;
 
     bool watchdogNoButtonBefore_ = false;

@@ -1,5 +1,6 @@
 #include "Onboarding/OnboardingFooter.h"
 
+#include "Core/FocusRing.h"
 #include "Core/KitAccessibility.h"
 
 #include "Core/EffectiveScheme.h"
@@ -68,6 +69,12 @@ void FooterBackButton::paintEvent(QPaintEvent*)
     p.setFont(backFont());
     p.setPen(Palette::semantic(Palette::Semantic::secondary, EffectiveScheme::of(this)));
     p.drawText(QRectF(rect()).adjusted(0, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (hasFocus()) {
+        p.setOpacity(1);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(FocusRing::pen(EffectiveScheme::of(this)));
+        p.drawPath(RoundedRect::continuousInset(QRectF(rect()), 5, FocusRing::width / 2));
+    }
 }
 
 FooterMainButton::FooterMainButton(QWidget* parent) : QAbstractButton(parent)
@@ -109,8 +116,8 @@ void FooterMainButton::paintEvent(QPaintEvent*)
     const QPainterPath shape = RoundedRect::continuous(box, 7);
     p.fillPath(shape, fill);
     if (hasFocus()) {
-        p.setPen(QPen(withOpacity(fill.lighter(140), 0.9), 1.5));
-        p.drawPath(RoundedRect::continuousInset(box, 7, 0.75));
+        p.setPen(FocusRing::onAccentPen());
+        p.drawPath(RoundedRect::continuousInset(box, 7, FocusRing::width / 2 + 1.5));
     }
     p.setFont(mainFont());
     p.setPen(Qt::white);

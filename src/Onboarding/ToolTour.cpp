@@ -2,6 +2,7 @@
 #include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/Gradient.h"
 #include "Core/KitSwitch.h"
 #include "Core/Motion.h"
@@ -155,6 +156,11 @@ void ToolTourPickerButton::paintEvent(QPaintEvent*)
         p.setOpacity(0.8 * s);
         p.setPen(QPen(QBrush(rim.in(box)), 1));
         p.drawPath(RoundedRect::continuousInset(box, 9, 0.5));
+    }
+    if (hasFocus()) {
+        p.setOpacity(1);
+        p.setPen(FocusRing::pen(scheme));
+        p.drawPath(RoundedRect::continuousInset(box, 9, FocusRing::width / 2));
     }
 }
 

@@ -1,8 +1,10 @@
 #include "Settings/AboutSettings.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/NotchMark.h"
 #include "Core/Palette.h"
+#include "Core/RoundedRect.h"
 #include "Core/SchemeLabel.h"
 #include "Core/Theme.h"
 #include "Platform/Application.h"
@@ -48,8 +50,8 @@ protected:
         path.addRoundedRect(QRectF(rect()).adjusted(1, 1.5, -1, -1.5), 5, 5);
         p.fillPath(path, fill);
         if (hasFocus()) {
-            p.setPen(QPen(withOpacity(fill, 0.5), 2));
-            p.drawPath(path);
+            p.setPen(FocusRing::onAccentPen());
+            p.drawPath(RoundedRect::continuousInset(QRectF(rect()).adjusted(1, 1.5, -1, -1.5), 5, FocusRing::width / 2 + 1.5));
         }
         p.setPen(Qt::white);
         p.setFont(font());

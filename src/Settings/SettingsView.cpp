@@ -5,6 +5,7 @@
 #include "Core/Palette.h"
 #include "Core/RoundedRect.h"
 #include "Core/SchemeLabel.h"
+#include "Core/SchemePalette.h"
 #include "Core/Theme.h"
 #include "Platform/Symbols.h"
 #include "Settings/AboutSettings.h"
@@ -29,7 +30,7 @@ namespace {
 
 QColor windowColor(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor::fromRgbF(0.157f, 0.153f, 0.165f) : QColor::fromRgbF(0.965f, 0.961f, 0.969f);
+    return SchemePalette::windowColor(scheme);
 }
 
 QColor sidebarColor(ColorScheme scheme)
@@ -195,33 +196,7 @@ void SettingsView::showPage(SettingsSection section)
 
 QPalette SettingsView::schemePalette(ColorScheme scheme)
 {
-    const bool dark = scheme == ColorScheme::dark;
-    const QColor accent = Palette::semantic(Palette::Semantic::accent, scheme);
-    const QColor text = dark ? QColor::fromRgbF(0.92f, 0.92f, 0.93f) : QColor::fromRgbF(0.1f, 0.1f, 0.11f);
-    const QColor muted = dark ? QColor::fromRgbF(0.55f, 0.55f, 0.57f) : QColor::fromRgbF(0.5f, 0.5f, 0.52f);
-    QPalette pal;
-    pal.setColor(QPalette::Window, windowColor(scheme));
-    pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Base, dark ? QColor::fromRgbF(0.2f, 0.196f, 0.208f) : QColor(Qt::white));
-    pal.setColor(QPalette::AlternateBase, dark ? QColor::fromRgbF(0.23f, 0.23f, 0.24f) : QColor::fromRgbF(0.95f, 0.95f, 0.96f));
-    pal.setColor(QPalette::Text, text);
-    pal.setColor(QPalette::PlaceholderText, muted);
-    pal.setColor(QPalette::Button, dark ? QColor::fromRgbF(0.3f, 0.3f, 0.31f) : QColor::fromRgbF(0.99f, 0.99f, 0.99f));
-    pal.setColor(QPalette::ButtonText, text);
-    pal.setColor(QPalette::BrightText, Qt::white);
-    pal.setColor(QPalette::Highlight, accent);
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    pal.setColor(QPalette::Link, accent);
-    pal.setColor(QPalette::ToolTipBase, dark ? QColor::fromRgbF(0.22f, 0.22f, 0.23f) : QColor::fromRgbF(1, 1, 0.97f));
-    pal.setColor(QPalette::ToolTipText, text);
-    pal.setColor(QPalette::Light, dark ? QColor::fromRgbF(0.4f, 0.4f, 0.41f) : QColor(Qt::white));
-    pal.setColor(QPalette::Midlight, dark ? QColor::fromRgbF(0.33f, 0.33f, 0.34f) : QColor::fromRgbF(0.9f, 0.9f, 0.9f));
-    pal.setColor(QPalette::Mid, dark ? QColor::fromRgbF(0.25f, 0.25f, 0.26f) : QColor::fromRgbF(0.75f, 0.75f, 0.76f));
-    pal.setColor(QPalette::Dark, dark ? QColor::fromRgbF(0.1f, 0.1f, 0.11f) : QColor::fromRgbF(0.6f, 0.6f, 0.61f));
-    pal.setColor(QPalette::Shadow, dark ? QColor(Qt::black) : QColor::fromRgbF(0.45f, 0.45f, 0.46f));
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(QPalette::Disabled, role, muted);
-    return pal;
+    return SchemePalette::of(scheme);
 }
 
 void SettingsView::applyScheme()

@@ -1,5 +1,6 @@
 #include "Settings/SettingsWindowController.h"
 
+#include "Core/FocusRing.h"
 #include "Core/WindowHost.h"
 #include "Services/ForegroundSession.h"
 #include "Services/PanelControl.h"
@@ -7,8 +8,6 @@
 #include "Utilities/ProcessInstance.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 SettingsWindowController::SettingsWindowController(ServicesProvider services, PanelProvider panel, QObject* parent)
@@ -48,8 +47,7 @@ void SettingsWindowController::show(SettingsSection section)
         return;
     }
     // Standard widgets (buttons, the text editor, menus, alerts) draw the same on every desktop.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    FocusRing::useStandardStyle();
     section_ = section;
     window_ = new WindowHost(QStringLiteral("settingsWindow"), QStringLiteral("Quillbay Settings"),
                              QSize(kWidth, kHeight));

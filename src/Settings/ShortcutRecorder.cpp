@@ -78,6 +78,9 @@ ShortcutRecorder::ShortcutRecorder(ShortcutAction action, ShortcutService& short
                                Palette::semantic(Palette::Semantic::tertiary), this);
     remove_->setToolTip(QStringLiteral("Remove shortcut"));
     remove_->setAccessibleName(QStringLiteral("Remove shortcut"));
+    // Reached with Tab and pressed with Space, with room round the glyph for the focus ring.
+    remove_->setFocusPolicy(Qt::StrongFocus);
+    remove_->setFixedSize(remove_->sizeHint() + QSize(4, 4));
     line->addWidget(remove_);
     connect(field_, &QAbstractButton::clicked, this, [this] { recording_ ? stop() : begin(); });
     connect(remove_, &QAbstractButton::clicked, this, [this] { shortcuts_.set(std::nullopt, action_); });

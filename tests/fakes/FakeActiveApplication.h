@@ -6,6 +6,14 @@
 class FakeActiveApplication final : public ActiveApplication {
 public:
     std::optional<Info> frontmost() const override { return current; }
+    std::optional<QRect> fullscreenArea() const override { return fullscreen; }
+
+    void setFullscreen(std::optional<QRect> area)
+    {
+        fullscreen = area;
+        Q_EMIT fullscreenChanged();
+    }
+    std::optional<QRect> fullscreen;
 
     void activate(std::optional<Info> app = Info{QStringLiteral("org.example.Other"), QStringLiteral("Other")})
     {

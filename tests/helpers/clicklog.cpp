@@ -2,7 +2,7 @@
 //   ready <window id>      once it is shown
 //   press <button> <x> <y> (global coordinates)
 //   key <text or code>
-// Options (not --geometry, which Qt takes for itself): --rect X,Y,W,H   --title TEXT   --type normal|dock   --maximized   --frameless
+// Options (not --geometry, which Qt takes for itself): --rect X,Y,W,H   --title TEXT   --type normal|dock   --maximized   --fullscreen   --frameless
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -36,6 +36,7 @@ int main(int argc, char** argv)
     LogWindow w;
     w.setWindowTitle(QStringLiteral("qb-clicklog"));
     bool maximized = false;
+    bool fullscreen = false;
     bool dock = false;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (a == QLatin1String("--maximized")) {
             maximized = true;
+        } else if (a == QLatin1String("--fullscreen")) {
+            fullscreen = true;
         } else if (a == QLatin1String("--frameless")) {
             w.setWindowFlag(Qt::FramelessWindowHint);
         }
@@ -63,7 +66,9 @@ int main(int argc, char** argv)
         w.winId();
         w.setAttribute(Qt::WA_X11NetWmWindowTypeDock);
     }
-    if (maximized)
+    if (fullscreen)
+        w.showFullScreen();
+    else if (maximized)
         w.showMaximized();
     else
         w.show();

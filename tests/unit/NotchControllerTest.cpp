@@ -468,3 +468,45 @@ TEST_F(NotchFixture, DisplayChanges)
     screens.setScreens({FakeScreens::plain(4, QRect(0, 0, 1280, 800))});
     EXPECT_EQ(controller().currentScreen()->id, 4u);
 }
+
+TEST_F(NotchFixture, AFullscreenWindowHidesTheClosedNotchOnItsScreenOnly)
+{
+    screens.setScreens({FakeScreens::plain(1, kLeft), FakeScreens::plain(2, kRight)});
+    screens.pointer = QPoint(100, 500);
+    started();
+    const QRect closedShape = panelWindow.inputRects.value(panel().windowHandle());
+    ASSERT_FALSE(closedShape.isEmpty());
+    struct Case {
+        const char* name;
+        std::optional<QRect> fullscreen;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"a fullscreen window on the notch's screen", kLeft, true},
+        {"one on the other screen", kRight, false},
+        {"a window that left fullscreen", std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        active.setFullscreen(c.fullscreen);
+        turn();
+        EXPECT_EQ(vm().isCoveredByFullscreen(), c.hidden);
+        EXPECT_EQ(panelWindow.inputRects.value(panel().windowHandle()).isEmpty(), c.hidden);
+    }
+    // Covered, the pointer on the notch does not hover it; the panel still opens when asked.
+    active.setFullscreen(kLeft);
+    turn();
+    vm().pointerEntered();
+    EXPECT_EQ(vm().phase(), NotchViewModel::Phase::idle);
+    controller().present(std::nullopt, true, false);
+    turn();
+    EXPECT_EQ(vm().phase(), NotchViewModel::Phase::expanded);
+    EXPECT_FALSE(panelWindow.inputRects.value(panel().windowHandle()).isEmpty());
+    // The pointer moving the notch to the other screen brings it back there.
+    controller().dismiss();
+    screens.pointer = QPoint(2000, 400);
+    controller().present(std::nullopt, false, false);
+    controller().dismiss();
+    turn();
+    EXPECT_FALSE(vm().isCoveredByFullscreen());
+}

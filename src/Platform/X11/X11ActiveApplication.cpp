@@ -65,6 +65,7 @@ X11ActiveApplication::X11ActiveApplication(X11Connection* connection, DesktopEnt
     if (!connection_)
         return;
     activeAtom_ = connection_->atom("_NET_ACTIVE_WINDOW");
+    stateAtom_ = connection_->atom("_NET_WM_STATE");
     connection_->addRootEventMask(XCB_EVENT_MASK_PROPERTY_CHANGE);
     filterId_ = connection_->addEventFilter([this](xcb_generic_event_t* e) { handle(e); });
     // What is active at start-up is the starting point, not a change.
@@ -74,6 +75,7 @@ X11ActiveApplication::X11ActiveApplication(X11Connection* connection, DesktopEnt
         lastOwn_ = facts->own;
         if (!facts->own)
             frontmost_ = describe(*facts);
+        watch(facts->window);
     }
 }
 
@@ -135,14 +137,73 @@ bool X11ActiveApplication::windowActivated(const std::optional<WindowFacts>& fac
 
 void X11ActiveApplication::handle(xcb_generic_event_t* event)
 {
-    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
+    const uint8_t type = event->response_type & ~0x80;
+    // The active window going away ends its fullscreen, whether or not the manager names another.
+    if (type == XCB_UNMAP_NOTIFY || type == XCB_DESTROY_NOTIFY) {
+        const xcb_window_t gone = type == XCB_UNMAP_NOTIFY ? reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window
+                                                           : reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        if (gone == watched_ && fullscreen_) {
+            fullscreen_.reset();
+            Q_EMIT fullscreenChanged();
+        }
+        return;
+    }
+    if (type != XCB_PROPERTY_NOTIFY)
         return;
     const auto* n = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (n->window == watched_ && n->atom == stateAtom_) {
+        readFullscreen();
+        return;
+    }
     if (n->window != connection_->root() || n->atom != activeAtom_)
         return;
     const xcb_window_t before = lastWindow_;
     const bool closed = lastOwn_ && before != XCB_WINDOW_NONE && !isViewable(before);
-    windowActivated(readActiveWindow(), closed);
+    const std::optional<WindowFacts> facts = readActiveWindow();
+    windowActivated(facts, closed);
+    watch(facts ? facts->window : xcb_window_t(XCB_WINDOW_NONE));
+}
+
+void X11ActiveApplication::watch(xcb_window_t window)
+{
+    if (window != watched_) {
+        xcb_connection_t* c = connection_->connection();
+        // Our own connection's mask on those windows: nobody else's is touched.
+        if (watched_ != XCB_WINDOW_NONE) {
+            const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+            xcb_change_window_attributes(c, watched_, XCB_CW_EVENT_MASK, &none);
+        }
+        if (window != XCB_WINDOW_NONE) {
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
+        }
+        watched_ = window;
+        connection_->flush();
+    }
+    readFullscreen();
+}
+
+void X11ActiveApplication::readFullscreen()
+{
+    std::optional<QRect> area;
+    xcb_connection_t* c = connection_->connection();
+    if (watched_ != XCB_WINDOW_NONE) {
+        const PropertyReply state =
+            propertyReply(c, xcb_get_property(c, 0, watched_, stateAtom_, XCB_ATOM_ATOM, 0, 32));
+        if (atoms(state).contains(connection_->atom("_NET_WM_STATE_FULLSCREEN"))) {
+            auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, watched_), nullptr);
+            auto* origin = xcb_translate_coordinates_reply(
+                c, xcb_translate_coordinates(c, watched_, connection_->root(), 0, 0), nullptr);
+            if (geometry && origin)
+                area = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+            std::free(geometry);
+            std::free(origin);
+        }
+    }
+    if (area == fullscreen_)
+        return;
+    fullscreen_ = area;
+    Q_EMIT fullscreenChanged();
 }
 
 bool X11ActiveApplication::isViewable(xcb_window_t window)

@@ -31,6 +31,7 @@ public:
     ~X11ActiveApplication() override;
 
     std::optional<Info> frontmost() const override { return frontmost_; }
+    std::optional<QRect> fullscreenArea() const override { return fullscreen_; }
 
     // Regular applications are the ones with normal windows and dialogs on the taskbar.
     static bool isRegular(const WindowFacts& facts);
@@ -48,6 +49,9 @@ private:
     std::optional<WindowFacts> readActiveWindow();
     bool isViewable(xcb_window_t window);
     WindowFacts readFacts(xcb_window_t window);
+    // Follows the state of the active window (`window`, or none) for fullscreen.
+    void watch(xcb_window_t window);
+    void readFullscreen();
 
     X11Connection* connection_;
     DesktopEntries entries_;
@@ -59,4 +63,7 @@ private:
     // The application that was active when one of our windows took the focus.
     QString keyBeforeOwn_;
     std::optional<Info> frontmost_;
+    xcb_window_t watched_ = XCB_WINDOW_NONE;
+    xcb_atom_t stateAtom_ = XCB_ATOM_NONE;
+    std::optional<QRect> fullscreen_;
 };
