@@ -98,6 +98,22 @@ void BM_ReadMixedFiles(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMixedFiles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One file's properties, read in process, by format: 30 s of a stereo tone at 44.1 kHz. Compares the
+// formats with one another (a WAV once took ten times a FLAC's time).
+void BM_ReadOneFile(benchmark::State& state)
+{
+    static const char* const kFormats[] = {"wav", "flac", "mp3", "ogg", "m4a"};
+    const QString format = QString::fromLatin1(kFormats[state.range(0)]);
+    const QString path = AudioBenchFiles::folder().path() + QStringLiteral("/one.") + format;
+    if (!QFileInfo::exists(path))
+        TestAudio::ffmpeg({"-f", "lavfi", "-i", "sine=f=440:r=44100:d=30", "-ac", "2", path});
+    state.SetLabel(format.toStdString());
+    const AudioMetadataService reader;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.read(path));
+}
+BENCHMARK(BM_ReadOneFile)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
 void BM_FfprobeMixedFiles(benchmark::State& state)
 {
     if (!hasTool("ffprobe")) {

@@ -17,6 +17,8 @@ extern "C" {
 
 namespace {
 
+constexpr int64_t kPcmProbeBytes = 16 * 1024;
+
 struct Deadline {
     std::chrono::steady_clock::time_point end;
 };
@@ -108,6 +110,12 @@ MediaOpener::Format MediaOpener::open(const QString& path, std::chrono::millisec
         return nullptr;
     }
     Format format(context);
+    // FFmpeg's WAV reader has the samples of 16-bit PCM looked through for a compressed stream stored
+    // as PCM, by every format's probe over up to a megabyte of them: 4 to 9 ms for a file whose header
+    // says everything else. Such a stream shows in its first few frames.
+    const QLatin1String demuxer(context->iformat->name);
+    if (demuxer == QLatin1String("wav") || demuxer == QLatin1String("w64"))
+        context->probesize = kPcmProbeBytes;
     // Reading stream information may decode a frame of each stream: a picture's size is bounded first.
     std::vector<AVDictionary*> streamOptions(context->nb_streams, nullptr);
     for (AVDictionary*& o : streamOptions)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Modules/RecentFilesStrip.h"
-#include "Modules/VarekModule.h"
+#include "Services/VarekModule.h"
 
 #include <QUrl>
 #include <QWidget>

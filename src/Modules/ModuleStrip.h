@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Modules/VarekModule.h"
+#include "Core/PaintCache.h"
 #include "Modules/ModuleBadge.h"
 #include "Modules/ModuleTile.h"
-#include "Core/PaintCache.h"
+#include "Services/VarekModule.h"
 
 #include <QWidget>
 

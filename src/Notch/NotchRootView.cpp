@@ -361,17 +361,28 @@ QPointF NotchRootView::notchPoint(QPointF pos) const
     return pos - QPointF(targetLayout().catchRect.topLeft());
 }
 
+NotchDropDelegate::DropInfo NotchRootView::dragInfo(const QMimeData* data, QPointF pos, bool askAgainIfNone)
+{
+    if (!dragUrlsAsked_ || (askAgainIfNone && dragUrls_.isEmpty())) {
+        dragUrls_ = NotchDropDelegate::DropInfo::from(data, {}).fileUrls;
+        dragUrlsAsked_ = true;
+    }
+    NotchDropDelegate::DropInfo info;
+    info.location = notchPoint(pos);
+    info.fileUrls = dragUrls_;
+    return info;
+}
+
 void NotchRootView::dragEnterEvent(QDragEnterEvent* event)
 {
     dragInside_ = false;
     const QPointF pos = event->position();
-    const auto info = NotchDropDelegate::DropInfo::from(event->mimeData(), notchPoint(pos));
+    const auto info = dragInfo(event->mimeData(), pos);
     if (!targetLayout().catchRect.contains(pos.toPoint()) || !dropDelegate_->validateDrop(info)) {
         event->ignore();
         return;
     }
     dragInside_ = true;
-    dragUrls_ = info.fileUrls;
     event->setDropAction(Qt::CopyAction);
     event->accept();
     dropDelegate_->dropEntered(info);
@@ -381,7 +392,7 @@ void NotchRootView::dragMoveEvent(QDragMoveEvent* event)
 {
     const QPointF pos = event->position();
     const bool inside = targetLayout().catchRect.contains(pos.toPoint());
-    const auto info = NotchDropDelegate::DropInfo::from(event->mimeData(), notchPoint(pos));
+    const auto info = dragInfo(event->mimeData(), pos);
     if (!inside) {
         if (dragInside_)
             dropDelegate_->dropExited();
@@ -398,8 +409,6 @@ void NotchRootView::dragMoveEvent(QDragMoveEvent* event)
         dragInside_ = true;
         dropDelegate_->dropEntered(info);
     }
-    if (!info.fileUrls.isEmpty())
-        dragUrls_ = info.fileUrls;
     dropDelegate_->dropUpdated(info);
     event->setDropAction(Qt::CopyAction);
     event->accept();
@@ -408,6 +417,7 @@ void NotchRootView::dragMoveEvent(QDragMoveEvent* event)
 void NotchRootView::dragLeaveEvent(QDragLeaveEvent*)
 {
     dragUrls_.clear();
+    dragUrlsAsked_ = false;
     if (dragInside_)
         dropDelegate_->dropExited();
     dragInside_ = false;
@@ -416,11 +426,11 @@ void NotchRootView::dragLeaveEvent(QDragLeaveEvent*)
 void NotchRootView::dropEvent(QDropEvent* event)
 {
     const QPointF pos = event->position();
-    auto info = NotchDropDelegate::DropInfo::from(event->mimeData(), notchPoint(pos));
-    // A busy source can miss the drop's own data request: the files are the ones the drag carried.
-    if (info.fileUrls.isEmpty())
-        info.fileUrls = std::exchange(dragUrls_, {});
+    // The files the drag carried when it came in; asked again only when that ask found none (a busy
+    // source can miss a request).
+    auto info = dragInfo(event->mimeData(), pos, true);
     dragUrls_.clear();
+    dragUrlsAsked_ = false;
     const bool wasInside = dragInside_;
     dragInside_ = false;
     if (!wasInside || !dropDelegate_->performDrop(info)) {

@@ -126,5 +126,9 @@ private:
     QHash<VarekModule, QRectF> reportedFrames_;
     bool pressed_ = false;
     bool dragInside_ = false;
-    QList<QUrl> dragUrls_; // what the drag carried when it was last read
+    // The files the drag carries, asked of its source once when the drag comes in: each ask is a round
+    // trip to the source, and a drag sends a move for every step of the pointer.
+    QList<QUrl> dragUrls_;
+    bool dragUrlsAsked_ = false;
+    NotchDropDelegate::DropInfo dragInfo(const QMimeData* data, QPointF pos, bool askAgainIfNone = false);
 };

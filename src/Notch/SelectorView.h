@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/AnimatedValue.h"
-#include "Modules/VarekModule.h"
 #include "Services/UpdateService.h"
+#include "Services/VarekModule.h"
 #include "Settings/SettingsSection.h"
 
 #include <QWidget>

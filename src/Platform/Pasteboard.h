@@ -48,6 +48,10 @@ public:
     virtual ~Pasteboard() = default;
 
     virtual qint64 changeCount() const = 0;
+    // Calls `changed` on the main thread each time the count moves (our own writes too), from inside
+    // the move: a watcher hears of a copy when it happens, and nothing wakes while nothing is copied.
+    // One watcher; an empty function ends the watch.
+    virtual void watchChanges(std::function<void()> changed) = 0;
 
     // Reads the current contents: `work` gets a reader of them, possibly on another thread, so it
     // touches nothing but what it captured; afterwards `done` runs on the main thread, unless

@@ -21,7 +21,7 @@ public:
     void copy(Contents c)
     {
         contents = std::move(c);
-        ++count;
+        bump();
     }
     void copyText(const QString& text, const QStringList& extraTypes = {})
     {
@@ -29,6 +29,8 @@ public:
     }
 
     qint64 changeCount() const override { return count; }
+    void watchChanges(std::function<void()> changed) override { changed_ = std::move(changed); }
+    bool watched() const { return bool(changed_); }
 
     // Reads run at once, on the caller's thread, with `done` right after; while `holdReads` is set
     // they wait for finishReads(), as a slow owner would make them. `readsFail` makes every read
@@ -122,9 +124,16 @@ private:
     void own(Contents c)
     {
         contents = std::move(c);
-        ++count;
         ++ownWrites;
+        bump();
+    }
+    void bump()
+    {
+        ++count;
+        if (changed_)
+            changed_();
     }
 
     std::deque<Held> held_;
+    std::function<void()> changed_;
 };

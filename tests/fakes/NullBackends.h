@@ -121,6 +121,7 @@ public:
 class NullPasteboard final : public Pasteboard {
 public:
     qint64 changeCount() const override { return 0; }
+    void watchChanges(std::function<void()>) override {}
     void read(ReadWork work, QObject* receiver, std::function<void()> done) override
     {
         const QPointer<QObject> alive(receiver);

@@ -109,6 +109,19 @@ TEST_F(AudioFiles, ContainersReadWithTheirFormat)
     EXPECT_EQ(read("a.mp3")->bitrateKbps, 128);
 }
 
+// A 16-bit WAV holding a DTS stream in place of samples (as DTS music discs are ripped) is still
+// told from PCM: the WAV reader's look through the samples is kept short, not dropped.
+TEST_F(AudioFiles, AWavHoldingDtsIsNotTakenForPcm)
+{
+    ASSERT_TRUE(TestAudio::ffmpeg({"-i", path("source.wav"), "-c:a", "dca", "-strict", "-2", "-f", "dts", path("raw.dts")}));
+    ASSERT_TRUE(TestAudio::ffmpeg({"-f", "s16le", "-ar", "44100", "-ac", "2", "-i", path("raw.dts"), "-c", "copy",
+                                   path("dts.wav")}));
+    const std::optional<AudioInfo> dts = read("dts.wav");
+    ASSERT_TRUE(dts);
+    EXPECT_EQ(dts->bitDepth, std::nullopt) << "read as PCM";
+    EXPECT_EQ(read("source.wav")->bitDepth, 16);
+}
+
 TEST_F(AudioFiles, MoviesReadTheirAudioTrack)
 {
     const QString src = path("source.wav");

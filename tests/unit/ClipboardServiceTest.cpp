@@ -36,11 +36,12 @@ protected:
         service = std::make_unique<ClipboardService>(settings, pasteboard, app, clock, background, path);
     }
 
-    // One polling period, with the wall clock moving along.
+    // The check a change of the count schedules for the next turn of the loop, with the wall clock
+    // moving along.
     void tick()
     {
         clock.setWallNow(clock.wallNow().addMSecs(500));
-        clock.advance(ClipboardService::kPollInterval);
+        clock.advance(0);
     }
     void copyAndTick(const QString& text)
     {
@@ -89,12 +90,13 @@ TEST_F(ClipboardServiceTest, ContentPresentAtStartIsNotCapturedAndTheNextCopyIs)
 {
     pasteboard.copyText(QStringLiteral("before"));
     service->start();
-    service->start(); // a second start keeps the one timer
-    EXPECT_EQ(clock.pendingCount(), 1);
+    service->start(); // a second start keeps the one watch
+    EXPECT_TRUE(pasteboard.watched());
+    EXPECT_EQ(clock.pendingCount(), 0) << "nothing wakes while nothing is copied";
     tick();
     tick();
     EXPECT_TRUE(service->items().isEmpty());
-    EXPECT_EQ(pasteboard.contentReads, 0) << "an idle poll reads only the change count";
+    EXPECT_EQ(pasteboard.contentReads, 0);
 
     copyAndTick(QStringLiteral("after"));
     ASSERT_EQ(texts(), QStringList{"after"});
@@ -106,7 +108,8 @@ TEST_F(ClipboardServiceTest, ContentPresentAtStartIsNotCapturedAndTheNextCopyIs)
 
     // Copies made while stopped are never captured, not even after start().
     service->stop();
-    EXPECT_FALSE(service->isPolling());
+    EXPECT_FALSE(service->isWatching());
+    EXPECT_FALSE(pasteboard.watched());
     copyAndTick(QStringLiteral("while stopped"));
     service->start();
     tick();
@@ -499,7 +502,7 @@ TEST_F(ClipboardServiceTest, LoadsTheFileAndLeavesAnUnreadableOneAlone)
 
     ClipboardService reloaded(settings, pasteboard, app, clock, background, path);
     EXPECT_EQ(reloaded.items(), saved);
-    EXPECT_FALSE(reloaded.isPolling());
+    EXPECT_FALSE(reloaded.isWatching());
 
     const QByteArray broken = R"([{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E","kind":"note","date":1,"pinned":false}])";
     {

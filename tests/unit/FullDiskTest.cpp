@@ -126,7 +126,7 @@ TEST(FullDisk, EverySavedFileStaysWholeAndTheFailureIsLoggedOnce)
                  clipboard->start();
              }
              pasteboard.copyText(QStringLiteral("copy %1 ").arg(n) + QString(20000, u'c'));
-             clock.advance(ClipboardService::kPollInterval);
+             clock.advance(0);
              background.runPending();
          }},
     };

@@ -50,7 +50,7 @@ protected:
     {
         modules.provide(&colors);
         auto s = std::make_unique<ShortcutService>(
-            defaults, keys, [this] { return &panel; },
+            defaults, keys, [this] { return &panel; }, ModuleDescriptor::hotKeyDefaults(),
             [this](ShortcutAction action, PanelControl& p) { ModuleDescriptor::performHotKey(action, p, modules); });
         QObject::connect(s.get(), &ShortcutService::performed, [this](ShortcutAction a) {
             if (a == ShortcutAction::pickColor)
@@ -221,7 +221,8 @@ TEST_F(ShortcutServiceTest, PressesActOnThePanelAfterTheLoopTurns)
 
 TEST_F(ShortcutServiceTest, PressWithoutPanelOrAfterTheServiceIsGoneDoesNothing)
 {
-    ShortcutService noPanel(defaults, keys, [] { return static_cast<PanelControl*>(nullptr); });
+    ShortcutService noPanel(defaults, keys, [] { return static_cast<PanelControl*>(nullptr); },
+                            ModuleDescriptor::hotKeyDefaults());
     noPanel.start();
     keys.press(2);
     drainEvents();

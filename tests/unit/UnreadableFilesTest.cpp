@@ -223,7 +223,7 @@ protected:
     {
         service.start();
         pasteboard.copyText(text);
-        clock.advance(ClipboardService::kPollInterval);
+        clock.advance(0);
         background.runPending();
     }
 
@@ -372,13 +372,13 @@ TEST_F(UnreadableHistory, ALargeHistoryLoadsOnAWorkerBeforePollingStarts)
         EXPECT_TRUE(service.isLoading());
         EXPECT_TRUE(service.items().isEmpty());
         service.start();
-        EXPECT_FALSE(service.isPolling()) << "polling waits for the history";
+        EXPECT_FALSE(service.isWatching()) << "polling waits for the history";
         background.runPending();
         drainEvents();
         EXPECT_FALSE(service.isLoading());
         EXPECT_EQ(service.items(), items);
         EXPECT_EQ(changed.count(), 1);
-        EXPECT_TRUE(service.isPolling());
+        EXPECT_TRUE(service.isWatching());
         service.stop();
     }
     {

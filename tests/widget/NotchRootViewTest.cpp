@@ -268,3 +268,62 @@ TEST_F(NotchRootFixture, FileDragOpensZonesFollowsThePointAndDeliversAfterTheDro
     drainEvents();
     EXPECT_EQ(log, (QStringList{QStringLiteral("present audioInfo focus=1 hover=0"), QStringLiteral("audioInfo a.png")}));
 }
+
+namespace {
+
+// A drag's data as another program offers it: each read of the file list is a request to the source.
+class CountingDragData final : public QMimeData {
+public:
+    explicit CountingDragData(QList<QUrl> urls) : urls_(std::move(urls)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+    bool hasFormat(const QString& type) const override { return type == QLatin1String("text/uri-list"); }
+    mutable int asks = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type != QLatin1String("text/uri-list"))
+            return {};
+        ++asks;
+        QVariantList list;
+        for (const QUrl& u : urls_)
+            list.append(u);
+        return list;
+    }
+
+private:
+    QList<QUrl> urls_;
+};
+
+} // namespace
+
+// The source is asked for its files once per drag, however many moves the pointer makes over the
+// notch, and what it said is what the drop delivers.
+TEST_F(NotchRootFixture, ADragAsksItsSourceForTheFilesOnce)
+{
+    settings.setEnabledModules({VarekModule::imageInfo, VarekModule::audioInfo});
+    viewModel.setDragCatch(true);
+    NotchRootView& root = this->root();
+    CountingDragData data({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))});
+    const QPoint top = root.targetLayout().catchRect.center();
+    QDragEnterEvent enter(top, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&root, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    drainEvents();
+    ASSERT_EQ(viewModel.dropZoneFrames().size(), 1);
+    const QRect catchRect = root.targetLayout().catchRect;
+    const QPoint over =
+        (viewModel.dropZoneFrames().value(VarekModule::imageInfo).center() + QPointF(catchRect.topLeft())).toPoint();
+    for (int step = 0; step < 40; ++step) {
+        QDragMoveEvent move(top + (over - top) * step / 39, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(&root, &move);
+    }
+    EXPECT_EQ(viewModel.hoveredDropZone(), VarekModule::imageInfo);
+    QDropEvent drop(over, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(&root, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    drainEvents();
+    drainEvents();
+    EXPECT_EQ(data.asks, 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("imageInfo a.png"))) << log.join(u'|').toStdString();
+}

@@ -411,9 +411,9 @@ TEST_F(SettingsWindow, PrivacyHistorySwitchStartsAndStopsPolling)
     auto* remember = controlOf<KitSwitch>(view->page(), QStringLiteral("Remember clipboard history"));
     QTest::mouseClick(remember, Qt::LeftButton);
     EXPECT_FALSE(fx.settings.clipboardEnabled());
-    EXPECT_FALSE(fx.history->service->isPolling());
+    EXPECT_FALSE(fx.history->service->isWatching());
     QTest::mouseClick(remember, Qt::LeftButton);
-    EXPECT_TRUE(fx.history->service->isPolling());
+    EXPECT_TRUE(fx.history->service->isWatching());
 }
 
 TEST_F(SettingsWindow, ExcludedAppsStartWithThePasswordManagersAndSayWhatToType)

@@ -71,8 +71,8 @@ protected:
         return run(QStringLiteral("xclip"), args);
     }
 
-    // A copy by another program shows up as a change of the count, and once the read that the next
-    // poll starts is done, in the history.
+    // A copy by another program shows up as a change of the count, and once the read that the check
+    // it schedules starts is done, in the history.
     void captureAfter(qint64 before)
     {
         ASSERT_TRUE(waitUntil([&] { return pasteboard.changeCount() != before; }));
@@ -80,7 +80,7 @@ protected:
     }
     void pollOnce()
     {
-        clock.advance(ClipboardService::kPollInterval);
+        clock.advance(0);
         ASSERT_TRUE(waitUntil([&] { return !service.isReading(); }, 10000));
     }
 
@@ -209,7 +209,7 @@ TEST_F(X11Clipboard, WriteBackIsReadableAndNotCapturedAgain)
     const qint64 after = pasteboard.changeCount();
     drainEvents();
     EXPECT_EQ(pasteboard.changeCount(), after);
-    clock.advance(ClipboardService::kPollInterval);
+    clock.advance(0);
     EXPECT_TRUE(service.items().isEmpty());
 
     xclipCopy(file("next", "next foreign copy"));

@@ -3,6 +3,7 @@
 #include "Core/Motion.h"
 #include "Media/AudioMetadataReading.h"
 #include "Media/TempoDetecting.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
@@ -19,7 +20,8 @@ AudioInspector::AudioInspector(const AudioMetadataReading& reader, const TempoDe
                                Background& background, Defaults& defaults, QObject* parent)
     : QObject(parent), reader_(reader), detector_(detector), preview_(preview), settings_(settings),
       haptics_(haptics), clock_(clock), background_(background),
-      recents_(defaults, clock, RecentFiles::kAudioKey, RecentFiles::kLimit)
+      recents_(defaults, clock,
+               QString::fromLatin1(ModuleDescriptor::of(VarekModule::audioInfo).recentFilesKey), RecentFiles::kLimit)
 {
 }
 

@@ -177,29 +177,45 @@ void ClipboardService::setItems(QList<ClipItem> items)
         Q_EMIT itemsChanged();
 }
 
+ClipboardService::~ClipboardService()
+{
+    if (watching_)
+        pasteboard_.watchChanges({});
+}
+
 void ClipboardService::start()
 {
     if (load_) {
         startWhenLoaded_ = true;
         return;
     }
-    if (timer_)
+    if (watching_)
         return;
+    watching_ = true;
     lastChangeCount_ = pasteboard_.changeCount();
-    timer_ = clock_.every(kPollInterval, [this] { poll(); });
+    pasteboard_.watchChanges([this] { changed(); });
 }
 
 void ClipboardService::stop()
 {
     startWhenLoaded_ = false;
-    timer_.cancel();
+    if (watching_)
+        pasteboard_.watchChanges({});
+    watching_ = false;
+    check_.cancel();
     cancelRead();
+}
+
+void ClipboardService::changed()
+{
+    if (watching_ && !check_)
+        check_ = clock_.after(0, [this] { poll(); });
 }
 
 void ClipboardService::poll()
 {
-    // One read at a time: a change made meanwhile is seen by the first poll after it ends.
-    if (reading_ || pasteboard_.changeCount() == lastChangeCount_)
+    // One read at a time: a change made meanwhile is looked at once it ends.
+    if (!watching_ || reading_ || pasteboard_.changeCount() == lastChangeCount_)
         return;
     // From here on this change is consumed, captured or not.
     lastChangeCount_ = pasteboard_.changeCount();
@@ -235,6 +251,8 @@ void ClipboardService::poll()
             reading_ = false;
             if (*result)
                 insert(std::move(**result));
+            if (pasteboard_.changeCount() != lastChangeCount_)
+                changed();
         });
 }
 
@@ -377,7 +395,7 @@ void ClipboardService::copy(const ClipItem& item)
             pasteboard_.writeFileURLs(urls);
         break;
     }
-    // Recorded after the write, so the next poll sees no change of ours.
+    // Recorded after the write, so the check it scheduled sees no change of ours.
     lastChangeCount_ = pasteboard_.changeCount();
 }
 

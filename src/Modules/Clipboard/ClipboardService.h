@@ -15,8 +15,7 @@ class SerialWriter;
 class SettingsStore;
 struct HistoryFileState;
 
-// The clipboard history: polls the pasteboard's change count twice a second while started, has each
-// new copy read (off the main thread, where the backend allows) and turns it into an entry (newest
+// The clipboard history: watches the pasteboard's change count while started, has each new copy read (off the main thread, where the backend allows) and turns it into an entry (newest
 // first, with pins and a length limit), rewrites the history file after every change through a serial
 // background writer, and writes a chosen entry back. Main thread only.
 class ClipboardService final : public QObject {
@@ -28,7 +27,6 @@ public:
     static const QStringList& concealedTypes();
     // The largest image, in bytes, that is kept whole in the history.
     static constexpr qsizetype kImageLimit = 16 * 1024 * 1024;
-    static constexpr double kPollInterval = 0.5;
     // A larger history file is not read (and is kept aside like any other unreadable one).
     static constexpr qint64 kHistoryFileLimit = qint64(2) * 1024 * 1024 * 1024;
     // A history file this large (images, most often) is read and decoded on a worker.
@@ -43,17 +41,18 @@ public:
                      Clock& clock, Background& background, QString historyPath, QObject* parent = nullptr);
     // The program's one instance (the composition root's).
     static ClipboardService& shared();
+    ~ClipboardService() override;
 
     static QString defaultHistoryPath();
 
     const QList<ClipItem>& items() const { return items_; }
-    bool isPolling() const { return timer_.isActive(); }
+    bool isWatching() const { return watching_; }
     bool isLoading() const { return load_ != nullptr; }
     // A change was seen and its contents are being read (off the main thread).
     bool isReading() const { return reading_; }
     QString historyPath() const { return historyPath_; }
 
-    // What is on the pasteboard when polling starts is never captured.
+    // What is on the pasteboard when watching starts is never captured.
     void start();
     void stop();
 
@@ -78,6 +77,9 @@ private:
     void finishLoad();
 
     void setItems(QList<ClipItem> items);
+    // A change of the count was reported: it is looked at on the next turn of the loop, after the
+    // write that caused it (ours, maybe) has returned.
+    void changed();
     void poll();
     void cancelRead();
     // These two run where the pasteboard reads, possibly a worker: they touch no member.
@@ -98,7 +100,8 @@ private:
     std::shared_ptr<HistoryFileState> file_;
 
     QList<ClipItem> items_;
-    TaskHandle timer_;
+    bool watching_ = false;
+    TaskHandle check_;
     qint64 lastChangeCount_ = 0;
     bool reading_ = false;
     quint64 readGeneration_ = 0;

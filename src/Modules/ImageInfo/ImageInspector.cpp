@@ -2,6 +2,7 @@
 
 #include "Core/Motion.h"
 #include "Media/ImageReader.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
@@ -15,7 +16,9 @@
 ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& settings, Haptics& haptics, Clock& clock,
                                Background& background, Defaults& defaults, QObject* parent)
     : QObject(parent), reader_(reader), settings_(settings), haptics_(haptics), clock_(clock),
-      background_(background), recents_(defaults, clock, RecentFiles::kImageKey, RecentFiles::kLimit)
+      background_(background),
+      recents_(defaults, clock,
+               QString::fromLatin1(ModuleDescriptor::of(VarekModule::imageInfo).recentFilesKey), RecentFiles::kLimit)
 {
 }
 

@@ -22,7 +22,7 @@ QtPasteboard::QtPasteboard(QObject* parent) : QObject(parent)
 {
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard && !writing_)
-            ++changeCount_;
+            bump();
     });
 }
 
@@ -134,7 +134,14 @@ void QtPasteboard::replace(QMimeData* newContents)
     writing_ = true;
     QGuiApplication::clipboard()->setMimeData(newContents, QClipboard::Clipboard);
     writing_ = false;
+    bump();
+}
+
+void QtPasteboard::bump()
+{
     ++changeCount_;
+    if (changed_)
+        changed_();
 }
 
 void QtPasteboard::clear()

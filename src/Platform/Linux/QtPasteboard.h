@@ -7,8 +7,9 @@
 class QMimeData;
 
 // The X11 CLIPBOARD selection through QClipboard alone. PRIMARY is never read or counted: it changes
-// with every text selection. The count moves on QClipboard::changed from other owners, and exactly
-// once, before the call returns, for each of our own writes.
+// with every text selection. The count moves on QClipboard::changed from other owners (which Qt's X11
+// backend raises from XFixes selection-owner events, so nothing polls), and exactly once, before the
+// call returns, for each of our own writes.
 class QtPasteboard : public QObject, public Pasteboard {
     Q_OBJECT
 
@@ -16,6 +17,7 @@ public:
     explicit QtPasteboard(QObject* parent = nullptr);
 
     qint64 changeCount() const override { return changeCount_; }
+    void watchChanges(std::function<void()> changed) override { changed_ = std::move(changed); }
     // Reads through QClipboard on the main thread, which blocks while the owner answers (up to Qt's
     // own timeout); the X11 backend reads on a worker instead.
     void read(ReadWork work, QObject* receiver, std::function<void()> done) override;
@@ -34,7 +36,9 @@ public:
 
 private:
     void replace(QMimeData* contents);
+    void bump();
 
+    std::function<void()> changed_;
     qint64 changeCount_ = 0;
     bool writing_ = false;
 };
