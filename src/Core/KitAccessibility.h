@@ -57,6 +57,10 @@ public:
 
     KitAccessibleWidget(QWidget* widget, QAccessible::Role role, Behaviour behaviour = {});
 
+    // Tells accessibility tools when the value differs from the one they were last told.
+    void valueMayHaveChanged();
+
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -83,6 +87,7 @@ protected:
 
 private:
     Behaviour behaviour_;
+    QString toldValue_;
 };
 
 // The controls a widget paints itself (a strip's tiles, a sidebar's entries, a segmented picker's

@@ -32,6 +32,7 @@ SamplerOverlay::SamplerOverlay(QScreen* screen, QImage shot, X11ColorSampler& sa
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    setAccessibleName(QStringLiteral("Color sampler"));
     setScreen(screen);
     setGeometry(screen->geometry());
     shot_.setDevicePixelRatio(scale_);
