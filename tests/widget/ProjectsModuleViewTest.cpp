@@ -112,6 +112,9 @@ TEST_F(ProjectsViewTest, AClickOpensTheFolderAndClosesThePanelUnlessRenamingOrMi
     pin({"A", "B"});
     ProjectRow* a = view().rows().at(0);
     QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(60, 20));
+    // The folder is looked at by a worker for user files first, never on the main thread.
+    EXPECT_TRUE(env.workspace.opened.isEmpty());
+    env.settle();
     ASSERT_EQ(env.workspace.opened.size(), 1);
     EXPECT_EQ(env.workspace.opened.first(), QUrl::fromLocalFile(files.filePath("A")));
     EXPECT_EQ(panel.dismissals, 1);
@@ -122,6 +125,7 @@ TEST_F(ProjectsViewTest, AClickOpensTheFolderAndClosesThePanelUnlessRenamingOrMi
 
     QDir(files.filePath("B")).removeRecursively();
     QTest::mouseClick(view().rows().at(1), Qt::LeftButton, {}, QPoint(60, 20));
+    env.settle();
     EXPECT_EQ(env.workspace.opened.size(), 1);
     EXPECT_EQ(panel.dismissals, 1);
 }
@@ -211,6 +215,7 @@ TEST_F(ProjectsViewTest, TheContextMenuInItsOrder)
     pin({"A"});
     ProjectRow* row = view().rows().first();
     row->perform(ProjectRow::MenuEntry::Action::reveal);
+    env.settle();
     EXPECT_EQ(env.workspace.revealed, QStringList{files.filePath("A")});
     row->perform(ProjectRow::MenuEntry::Action::open);
     EXPECT_EQ(panel.dismissals, 0); // the menu's open keeps the panel

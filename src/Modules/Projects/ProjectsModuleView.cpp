@@ -161,7 +161,8 @@ void ProjectRow::setProject(const Project& project)
 
 bool ProjectRow::exists() const
 {
-    return QFileInfo::exists(project_.path);
+    // As last seen off the main thread: a folder on a mount that does not answer must not stall a paint.
+    return !view_.service().presence().isGone(project_.path);
 }
 
 bool ProjectRow::isRenaming() const
@@ -321,9 +322,12 @@ void ProjectRow::openFolder()
         return;
     const Project p = project_;
     ProjectsModuleView& view = view_;
-    view.service().open(p);
-    if (PanelControl* panel = view.panel())
-        panel->dismiss();
+    // The panel closes once the folder opened: a folder found missing meanwhile changes nothing.
+    view.service().open(p, [view = QPointer(&view)] {
+        if (view)
+            if (PanelControl* panel = view->panel())
+                panel->dismiss();
+    });
 }
 
 void ProjectRow::keyPressEvent(QKeyEvent* event)
@@ -463,7 +467,13 @@ ProjectsModuleView::ProjectsModuleView(std::function<void()> onBack, const Servi
     chrome_->setActions(add_);
 
     connect(&services_.projects, &ProjectsService::projectsChanged, this, &ProjectsModuleView::rebuild);
+    connect(&services_.projects.presence(), &FilePresence::changed, this, [this] {
+        for (const auto& row : std::as_const(rows_))
+            if (row)
+                row->update();
+    });
     rebuild();
+    services_.projects.refreshPresence();
 }
 
 ProjectsModuleView::~ProjectsModuleView() = default;
