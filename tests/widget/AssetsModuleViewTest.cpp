@@ -141,6 +141,7 @@ TEST_F(AssetsViewTest, DoubleClickOpensAndASingleClickDoesNothing)
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_TRUE(env.workspace.opened.isEmpty());
     QTest::mouseDClick(tile, Qt::LeftButton, {}, QPoint(40, 40));
+    env.settle();
     ASSERT_EQ(env.workspace.opened.size(), 1);
     EXPECT_EQ(env.workspace.opened.first(), QUrl::fromLocalFile(tile->item().path));
     EXPECT_EQ(env.shelf().items().size(), 1);
@@ -172,6 +173,7 @@ TEST_F(AssetsViewTest, TheContextMenuFollowsTheKindAndThePreview)
     EXPECT_TRUE(audio->isPlaying());
     EXPECT_TRUE(audio->playBadge()->isBadgeVisible()); // playing shows the badge without hover
     audio->perform(AssetTile::MenuEntry::Action::reveal);
+    env.settle();
     EXPECT_EQ(env.workspace.revealed, QStringList{audio->item().path});
     audio->perform(AssetTile::MenuEntry::Action::remove);
     drainEvents();
@@ -196,7 +198,7 @@ TEST_F(AssetsViewTest, HoverEnlargesAndShowsTheRemoveBadge)
 TEST_F(AssetsViewTest, TheDragCarriesTheFileForCopyOrLinkOnly)
 {
     const QString path = files.filePath(QStringLiteral("a b.png"));
-    std::unique_ptr<QMimeData> data(AssetTile::dragData(path));
+    std::unique_ptr<QMimeData> data(AssetTile::dragData(path, false));
     ASSERT_EQ(data->urls().size(), 1);
     EXPECT_EQ(data->urls().first(), QUrl::fromLocalFile(path));
     EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")),
@@ -213,6 +215,29 @@ TEST_F(AssetsViewTest, TheDragCarriesTheFileForCopyOrLinkOnly)
     const QPixmap pixmap = view().tiles().first()->dragPixmap();
     EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(56, 56));
     EXPECT_EQ(pixmap.toImage().pixelColor(28, 28), QColor(Qt::red));
+}
+
+TEST_F(AssetsViewTest, AFileDeletedAfterItWasStagedGivesAnEmptyDrag)
+{
+    const QString kept = makeFile(QStringLiteral("kept.png"));
+    const QString gone = makeFile(QStringLiteral("gone.png"));
+    env.shelf().add({QUrl::fromLocalFile(kept), QUrl::fromLocalFile(gone)});
+    env.settle();
+    AssetTile* goneTile = view().tiles().at(0);
+    AssetTile* keptTile = view().tiles().at(1);
+    ASSERT_EQ(goneTile->item().path, gone);
+    env.settle();
+    QFile::remove(gone);
+    // The press that starts a drag has the file looked at again.
+    for (AssetTile* tile : {goneTile, keptTile}) {
+        QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(40, 40));
+    }
+    env.settle();
+    const std::unique_ptr<QMimeData> empty(goneTile->dragContents());
+    EXPECT_TRUE(empty->formats().isEmpty());
+    const std::unique_ptr<QMimeData> full(keptTile->dragContents());
+    EXPECT_EQ(full->urls(), QList<QUrl>{QUrl::fromLocalFile(kept)});
 }
 
 TEST_F(AssetsViewTest, FilesDroppedOnTheToolAreStagedAndTheDropIsAccepted)
