@@ -47,7 +47,7 @@ public:
 protected:
     InspectorToolView(VarekModule module, std::function<void()> onBack, Heights heights, SettingsStore& settings,
                       RecentFilesStrip::Options recents, AudioPreviewService* preview, RecentThumbnails* thumbnails,
-                      QString chooseHelp, QWidget* parent);
+                      FilePresence* presence, QString chooseHelp, QWidget* parent);
 
     // Called once the subclass is built.
     void start();

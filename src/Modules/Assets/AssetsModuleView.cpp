@@ -117,9 +117,11 @@ QList<AssetTile::MenuEntry> AssetTile::menuEntries(bool isAudio, bool isPlaying)
     return entries;
 }
 
-QMimeData* AssetTile::dragData(const QString& path)
+QMimeData* AssetTile::dragData(const QString& path, bool gone)
 {
     auto* data = new QMimeData;
+    if (gone)
+        return data;
     const QUrl url = QUrl::fromLocalFile(path);
     data->setUrls({url});
     // File managers of the GNOME family read this form; "copy" keeps the staged file where it is.
@@ -128,7 +130,8 @@ QMimeData* AssetTile::dragData(const QString& path)
 }
 
 AssetTile::AssetTile(const ShelfItem& item, AssetsModuleView& view, QWidget* parent)
-    : QWidget(parent), item_(item), view_(view), isAudio_(item.isAudio())
+    : QWidget(parent), item_(item), view_(view),
+      isAudio_(item.isAudio(view.shelf().presence().isFolder(item.path)))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setToolTip(item_.path);
@@ -151,15 +154,37 @@ AssetTile::AssetTile(const ShelfItem& item, AssetsModuleView& view, QWidget* par
         Motion::withAnimation(Motion::quick(), [&] { shelf.remove(item); });
     });
 
-    if (isAudio_) {
-        badge_ = new PlayBadge(isPlaying(), showsPlayback(), 24, [this] {
-            view_.preview().toggle(QUrl::fromLocalFile(item_.path));
-        }, this);
-        const double d = badge_->diameter();
-        badge_->setGeometry(
-            QRectF(plate.center().x() - d / 2, plate.center().y() - d / 2, d, d).toRect());
-        badge_->installEventFilter(this);
+    if (isAudio_)
+        makeBadge();
+}
+
+void AssetTile::makeBadge()
+{
+    const QRectF plate = plateRect();
+    badge_ = new PlayBadge(isPlaying(), showsPlayback(), 24, [this] {
+        view_.preview().toggle(QUrl::fromLocalFile(item_.path));
+    }, this);
+    const double d = badge_->diameter();
+    badge_->setGeometry(QRectF(plate.center().x() - d / 2, plate.center().y() - d / 2, d, d).toRect());
+    badge_->installEventFilter(this);
+}
+
+void AssetTile::presenceChanged()
+{
+    iconLoaded_ = false;
+    const bool audio = item_.isAudio(view_.shelf().presence().isFolder(item_.path));
+    if (audio != isAudio_) {
+        isAudio_ = audio;
+        if (audio) {
+            makeBadge();
+            badge_->show();
+        } else if (badge_) {
+            badge_->hide();
+            badge_->deleteLater();
+            badge_ = nullptr;
+        }
     }
+    update();
 }
 
 void AssetTile::setItem(const ShelfItem& item)
@@ -254,7 +279,7 @@ void AssetTile::drawPreview(QPainter& p, const QRectF& plate, double size) const
     const double iconSize = size * 34.0 / 54.0;
     // Asked once per tile: the look-up reads the file system, and a scrolling grid paints often.
     if (!iconLoaded_) {
-        icon_ = view_.workspace().icon(item_.path);
+        icon_ = view_.workspace().icon(item_.path, view_.shelf().presence().isFolder(item_.path));
         iconLoaded_ = true;
     }
     const QIcon& icon = icon_;
@@ -324,6 +349,8 @@ void AssetTile::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         pressed_ = true;
         pressPos_ = event->position().toPoint();
+        // Looked at again now, so that a drag starting from here knows whether the file is still there.
+        view_.shelf().presence().refresh({item_.path});
     }
     QWidget::mousePressEvent(event);
 }
@@ -339,12 +366,17 @@ void AssetTile::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+QMimeData* AssetTile::dragContents() const
+{
+    return dragData(item_.path, view_.shelf().presence().isGone(item_.path));
+}
+
 void AssetTile::startDrag()
 {
     QPointer<AssetTile> guard(this);
     QPointer<AssetsModuleView> view(&view_);
     auto* drag = new QDrag(this);
-    drag->setMimeData(dragData(item_.path));
+    drag->setMimeData(dragContents());
     drag->setPixmap(dragPixmap());
     drag->setHotSpot(QPoint(28, 28));
     view_.setDragging(true);
@@ -449,12 +481,23 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
             if (t)
                 t->update();
     });
+    connect(&services_.shelf.presence(), &FilePresence::changed, this, [this](const QStringList& paths) {
+        const QSet<QString> changed(paths.cbegin(), paths.cend());
+        for (const auto& t : std::as_const(tiles_))
+            if (t && changed.contains(t->item().path))
+                t->presenceChanged();
+    });
     connect(&services_.preview, &AudioPreviewService::playingPathChanged, this, [this] {
         for (const auto& t : std::as_const(tiles_))
             if (t)
                 t->refresh();
     });
     rebuild();
+    // Shown anew: what is known of the staged files is looked at again.
+    QStringList paths;
+    for (const ShelfItem& item : services_.shelf.items())
+        paths.append(item.path);
+    services_.shelf.presence().refresh(paths);
 }
 
 AssetsModuleView::~AssetsModuleView() = default;

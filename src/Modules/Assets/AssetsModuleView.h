@@ -51,8 +51,8 @@ public:
     };
     // The context menu for an item of this kind.
     static QList<MenuEntry> menuEntries(bool isAudio, bool isPlaying);
-    // What a drag out of the shelf carries for the file at `path`.
-    static QMimeData* dragData(const QString& path);
+    // What a drag out of the shelf carries for the file at `path`: nothing when it has gone.
+    static QMimeData* dragData(const QString& path, bool gone);
     // A target that chose "move" would take the staged file away from the path the shelf keeps.
     static constexpr Qt::DropActions kDragActions = Qt::CopyAction | Qt::LinkAction;
 
@@ -68,10 +68,14 @@ public:
     QAbstractButton* removeBadge() const;
     // The 56-point image a drag shows.
     QPixmap dragPixmap() const;
+    // What a drag from this tile hands over now: nothing once the file was seen gone (a press looks).
+    QMimeData* dragContents() const;
     // Runs one entry of the context menu, as choosing it would.
     void perform(MenuEntry::Action action);
 
     void refresh();
+    // The shelf saw the file again: a folder loses the play badge and gets a folder's icon.
+    void presenceChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,6 +91,7 @@ private:
     QRectF plateRect() const;
     void drawPreview(QPainter& p, const QRectF& plate, double size) const;
     void startDrag();
+    void makeBadge();
 
     ShelfItem item_;
     AssetsModuleView& view_;
