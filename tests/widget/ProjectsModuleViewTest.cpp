@@ -14,13 +14,16 @@
 #include "support/FakeShelf.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -219,4 +222,42 @@ TEST_F(ProjectsViewTest, TheContextMenuInItsOrder)
     row->perform(ProjectRow::MenuEntry::Action::remove);
     drainEvents();
     EXPECT_TRUE(view().rows().isEmpty());
+}
+
+TEST_F(ProjectsViewTest, RowsAnswerTheKeyboard)
+{
+    pin({"A", "B", "C"});
+    view();
+    QApplication::setActiveWindow(&view());
+    ProjectRow* a = view().rows().at(0);
+    a->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(a->hasFocus());
+    QTest::keyClick(a, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(order(), (QStringList{"B", "A", "C"}));
+    QTest::keyClick(a, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(a, Qt::Key_Down, Qt::AltModifier); // already last
+    EXPECT_EQ(order(), (QStringList{"B", "C", "A"}));
+    QTest::keyClick(a, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(order(), (QStringList{"B", "A", "C"}));
+    EXPECT_TRUE(a->hasFocus());
+
+    // The Menu key and Shift+F10 open the row's menu (rename, show, remove).
+    for (const auto& [key, mods] : {std::pair(Qt::Key_Menu, Qt::KeyboardModifiers()),
+                                    std::pair(Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier))}) {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    shown.append(action->text());
+                menu->close();
+            }
+        });
+        QTest::keyClick(a, key, mods);
+        EXPECT_EQ(shown, (QStringList{"Open in File Manager", "Show in File Manager", "Rename…", "", "Remove"}));
+    }
+    // Return opens the folder as a click does.
+    QTest::keyClick(a, Qt::Key_Return);
+    ASSERT_EQ(env.workspace.opened.size(), 1);
+    EXPECT_EQ(env.workspace.opened.first(), QUrl::fromLocalFile(files.filePath("A")));
+    EXPECT_EQ(panel.dismissals, 1);
 }

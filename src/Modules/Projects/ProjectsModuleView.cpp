@@ -3,6 +3,7 @@
 #include "Core/KitAccessibility.h"
 #include "Core/DropWell.h"
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/FilledButton.h"
 #include "Core/GlyphButton.h"
 #include "Core/Motion.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QDrag>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -117,6 +119,7 @@ ProjectRow::ProjectRow(const Project& project, ProjectsModuleView& view, QWidget
     setAttribute(Qt::WA_TranslucentBackground);
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     hover_.setOnChange([this] { update(); });
 
     buttonBox_ = new QWidget(this);
@@ -229,6 +232,11 @@ void ProjectRow::paintEvent(QPaintEvent*)
     const QRectF bounds(rect());
     p.fillPath(RoundedRect::continuous(bounds, 11),
                mix(Palette::restTint().on(scheme), Palette::hoverTint().on(scheme), hover_.value()));
+    if (hasFocus()) {
+        p.setPen(FocusRing::pen(scheme));
+        p.drawPath(RoundedRect::continuousInset(bounds, 11, FocusRing::width / 2));
+        p.setPen(Qt::NoPen);
+    }
 
     QColor glyph = Theme::accentVivid;
     glyph.setAlphaF(0.85);
@@ -303,7 +311,14 @@ void ProjectRow::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !pressed_)
         return;
     pressed_ = false;
-    if (!rect().contains(event->position().toPoint()) || isRenaming() || !exists())
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    openFolder();
+}
+
+void ProjectRow::openFolder()
+{
+    if (isRenaming() || !exists())
         return;
     const Project p = project_;
     ProjectsModuleView& view = view_;
@@ -313,6 +328,25 @@ void ProjectRow::mouseReleaseEvent(QMouseEvent* event)
             if (PanelControl* panel = view->panel())
                 panel->dismiss();
     });
+}
+
+void ProjectRow::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        openMenu(mapToGlobal(QPoint(24, height() / 2)));
+        return;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::AltModifier) {
+        view_.moveBy(project_, key == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        openFolder();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ProjectRow::startDrag()
@@ -388,8 +422,13 @@ void ProjectRow::perform(MenuEntry::Action action)
 
 void ProjectRow::contextMenuEvent(QContextMenuEvent* event)
 {
+    openMenu(event->globalPos());
+}
+
+void ProjectRow::openMenu(const QPoint& globalPos)
+{
     QPointer<ProjectRow> guard(this);
-    const auto chosen = chooseEntry(menuEntries(), event->globalPos());
+    const auto chosen = chooseEntry(menuEntries(), globalPos);
     if (guard && chosen)
         perform(*chosen);
 }
@@ -478,6 +517,21 @@ void ProjectsModuleView::commitRename(const Project& project)
     renaming_.reset();
     if (ProjectRow* r = rows_.value(project.id))
         r->refresh();
+}
+
+void ProjectsModuleView::moveBy(const Project& project, int step)
+{
+    const QList<Project>& projects = services_.projects.projects();
+    int from = -1;
+    for (int i = 0; i < projects.size(); ++i) {
+        if (projects.at(i).id == project.id)
+            from = i;
+    }
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= projects.size())
+        return;
+    ProjectsService& service = services_.projects;
+    Motion::withAnimation(Motion::quick(), [&] { service.move({from}, reorderDestination(from, to)); });
 }
 
 void ProjectsModuleView::reorder(const QString& text, const Project& target)
