@@ -1,4 +1,4 @@
-#include "CountingPanelControl.h"
+#include "RecordingPanel.h"
 #include "Core/DropWell.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/FilledButton.h"
@@ -76,7 +76,7 @@ protected:
     MemoryDefaults defaults;
     SettingsStore settings;
     FakeShelf env{settings};
-    CountingPanelControl panel;
+    RecordingPanel panel;
     QTemporaryDir files;
     std::unique_ptr<ProjectsModuleView> view_;
 };
@@ -257,6 +257,7 @@ TEST_F(ProjectsViewTest, RowsAnswerTheKeyboard)
     }
     // Return opens the folder as a click does.
     QTest::keyClick(a, Qt::Key_Return);
+    env.settle();
     ASSERT_EQ(env.workspace.opened.size(), 1);
     EXPECT_EQ(env.workspace.opened.first(), QUrl::fromLocalFile(files.filePath("A")));
     EXPECT_EQ(panel.dismissals, 1);
