@@ -41,7 +41,7 @@ helper=$prefix/lib/quillbay/quillbay-thumbnail
 [ -x "$prefix/bin/quillbay" ] || fail "no program in bin/"
 [ -x "$helper" ] || fail "no thumbnail program in lib/quillbay/"
 [ "$(ls "$prefix/bin")" = quillbay ] || fail "bin/ holds more than the program: $(ls "$prefix/bin")"
-for program in "$prefix/bin/quillbay" "$helper"; do
+for program in "$prefix/bin/quillbay" "$prefix"/lib/quillbay/*; do
   sections=$(readelf -SW "$program" | { grep -oE '\.(z?debug|gnu_debug)[a-z_]*' || true; } | sort -u | tr '\n' ' ')
   [ -z "$sections" ] || fail "$(basename "$program") is not stripped: $sections"
 done
