@@ -257,6 +257,7 @@ TEST_F(ProjectsViewTest, RowsAnswerTheKeyboard)
     }
     // Return opens the folder as a click does.
     QTest::keyClick(a, Qt::Key_Return);
+    env.settle();
     ASSERT_EQ(env.workspace.opened.size(), 1);
     EXPECT_EQ(env.workspace.opened.first(), QUrl::fromLocalFile(files.filePath("A")));
     EXPECT_EQ(panel.dismissals, 1);
