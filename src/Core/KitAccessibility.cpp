@@ -19,6 +19,7 @@ namespace {
 
 const char* const kValueProperty = "quillbayAccessibleValue";
 const char* const kRoleProperty = "quillbayAccessibleRole";
+const char* const kExpandedProperty = "quillbayAccessibleExpanded";
 
 QString stripAmpersands(QString text)
 {
@@ -247,6 +248,17 @@ void install()
     QAccessible::installFactory(kitFactory);
 }
 
+void setExpanded(QWidget* widget, bool expanded)
+{
+    const QVariant was = widget->property(kExpandedProperty);
+    if (was.isValid() && was.toBool() == expanded)
+        return;
+    widget->setProperty(kExpandedProperty, expanded);
+    QAccessible::State changed;
+    changed.expanded = changed.collapsed = true;
+    notifyState(widget, changed);
+}
+
 void setRole(QWidget* widget, QAccessible::Role role)
 {
     widget->setProperty(kRoleProperty, int(role));
@@ -382,6 +394,11 @@ QAccessible::State KitAccessibleWidget::state() const
         s.checkable = button->isCheckable();
         s.checked = button->isChecked();
         s.pressed = button->isDown();
+    }
+    if (const QVariant expanded = widget()->property(kExpandedProperty); expanded.isValid()) {
+        s.expandable = true;
+        s.expanded = expanded.toBool();
+        s.collapsed = !expanded.toBool();
     }
     if (behaviour_.concealed && behaviour_.concealed())
         s.invisible = true;

@@ -22,6 +22,10 @@ void install();
 void setValue(QWidget* widget, const QString& value);
 QString value(const QWidget* widget);
 
+// A control that shows or hides more (a "Show all" toggle): expandable, and expanded or collapsed.
+// Setting a different state tells accessibility tools.
+void setExpanded(QWidget* widget, bool expanded);
+
 // The role a plain container reads as (a list of rows); a plain QWidget reads as a client area.
 void setRole(QWidget* widget, QAccessible::Role role);
 

@@ -241,6 +241,7 @@ void RecentFilesStrip::rebuild()
     toggle_->setVisible(toggle.has_value());
     if (toggle)
         toggle_->setLabel(ButtonLabel::text(*toggle, Theme::Font::micro(), Palette::tone(Palette::Tone::medium)));
+    KitAccessibility::setExpanded(toggle_, expanded_);
     const auto overflow = overflowTitle(items_.size());
     overflow_->setVisible(!expanded_ && overflow.has_value());
     if (overflow) {

@@ -9,6 +9,7 @@
 #include "Modules/Assets/AssetsModuleView.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleHeightKey.h"
+#include "RecordingPanel.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeShelf.h"
@@ -254,25 +255,9 @@ TEST_F(AssetsViewTest, FilesDroppedOnTheToolAreStagedAndTheDropIsAccepted)
     delete data;
 }
 
-namespace {
-
-// Records the panel's collapse hold.
-class HoldingPanel final : public PanelControl {
-public:
-    void present(std::optional<VarekModule>, bool, bool) override {}
-    void dismiss() override {}
-    void collapse() override {}
-    bool isExpanded() const override { return true; }
-    void setSuppressAutoCollapse(bool hold) override { log.append(QStringLiteral("hold %1").arg(hold)); }
-    void releaseAutoCollapse(double after) override { log.append(QStringLiteral("release %1").arg(after)); }
-    QStringList log;
-};
-
-} // namespace
-
 TEST_F(AssetsViewTest, ARunningDragKeepsItsTileAndHoldsThePanelOpen)
 {
-    HoldingPanel panel;
+    RecordingPanel panel;
     panel_ = &panel;
     stage(2);
     QPointer<AssetTile> dragged = view().tiles().at(0);
@@ -284,5 +269,5 @@ TEST_F(AssetsViewTest, ARunningDragKeepsItsTileAndHoldsThePanelOpen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dragged);
     EXPECT_EQ(view().tiles().size(), 1);
-    EXPECT_EQ(panel.log, (QStringList{"hold 1", "release 0"}));
+    EXPECT_EQ(panel.log(), (QStringList{"hold 1", "release 0"}));
 }

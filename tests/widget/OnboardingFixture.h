@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/EffectiveScheme.h"
-#include "CountingPanelControl.h"
+#include "RecordingPanel.h"
 #include "FakeAppearance.h"
 #include "FakeClock.h"
 #include "FakeHotKeys.h"
@@ -39,5 +39,5 @@ struct OnboardingFixture {
     SettingsStore settings{defaults};
     ShortcutService shortcuts{defaults, hotKeys, [] { return nullptr; }, ModuleDescriptor::hotKeyDefaults()};
     EffectiveScheme scheme{settings, appearance};
-    CountingPanelControl panel;
+    RecordingPanel panel;
 };

@@ -1,4 +1,4 @@
-#include "CountingPanelControl.h"
+#include "RecordingPanel.h"
 #include "Core/DropWell.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/FilledButton.h"
@@ -76,7 +76,7 @@ protected:
     MemoryDefaults defaults;
     SettingsStore settings;
     FakeShelf env{settings};
-    CountingPanelControl panel;
+    RecordingPanel panel;
     QTemporaryDir files;
     std::unique_ptr<ProjectsModuleView> view_;
 };

@@ -203,8 +203,6 @@ void AssetShelfService::requestThumbnail(const ShelfItem& item)
         if (!self)
             return;
         Background::deliver(self.data(), [self, id, image] {
-            if (!self)
-                return;
             self->requested_.remove(id);
             // A thumbnail for an item removed meanwhile is not kept.
             const bool present = std::any_of(self->items_.cbegin(), self->items_.cend(),

@@ -118,8 +118,7 @@ void AudioInspector::load(const std::optional<QUrl>& url, std::function<void(boo
         if (!self)
             return;
         Background::deliver(self.data(), [self, token, target, result = std::move(result), done] {
-            if (self)
-                self->finishLoad(token, target, result, done);
+            self->finishLoad(token, target, result, done);
         });
     });
 }
@@ -176,7 +175,7 @@ void AudioInspector::detectTempoIfNeeded(const QUrl& url, std::optional<double> 
         if (!self)
             return;
         Background::deliver(self.data(), [self, name, token, bpm] {
-            if (!self || token != self->detection_)
+            if (token != self->detection_)
                 return;
             if (!self->info_ || self->info_->name != name)
                 return;

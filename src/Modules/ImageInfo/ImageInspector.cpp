@@ -105,7 +105,7 @@ bool ImageInspector::load(const std::optional<QUrl>& url)
             if (!self)
                 return;
             Background::deliver(self.data(), [self, token, image] {
-                if (self && token == self->loadToken_ && self->info_)
+                if (token == self->loadToken_ && self->info_)
                     Motion::withAnimation(Motion::quick(), [&] { self->show(self->info_, self->url_, image); });
             });
         });
