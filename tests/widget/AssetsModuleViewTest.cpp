@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -270,4 +271,28 @@ TEST_F(AssetsViewTest, ARunningDragKeepsItsTileAndHoldsThePanelOpen)
     EXPECT_FALSE(dragged);
     EXPECT_EQ(view().tiles().size(), 1);
     EXPECT_EQ(panel.log(), (QStringList{"hold 1", "release 0"}));
+}
+
+// A long shelf: the grid has tiles for the rows near the view only, and follows a scroll to the far end.
+TEST_F(AssetsViewTest, ALongShelfBuildsOnlyTheTilesNearTheView)
+{
+    stage(3000);
+    env.settle();
+    view();
+    drainEvents();
+    const QList<ShelfItem>& items = env.shelf().items();
+    QList<AssetTile*> tiles = view().tiles();
+    ASSERT_FALSE(tiles.isEmpty());
+    EXPECT_LE(tiles.size(), 8 * AssetsModuleView::kColumns);
+    EXPECT_EQ(tiles.first()->item().id, items.first().id);
+
+    QScrollBar* bar = view().scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    drainEvents();
+    tiles = view().tiles();
+    ASSERT_FALSE(tiles.isEmpty());
+    EXPECT_LE(tiles.size(), 8 * AssetsModuleView::kColumns);
+    EXPECT_EQ(tiles.last()->item().id, items.last().id);
+    QWidget* viewport = view().scrollArea()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(tiles.last()->mapTo(viewport, tiles.last()->rect().center())));
 }

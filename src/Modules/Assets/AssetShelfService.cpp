@@ -153,11 +153,8 @@ void AssetShelfService::remove(const ShelfItem& item)
     QList<ShelfItem> items = items_;
     items.removeIf([&](const ShelfItem& i) { return i.id == item.id; });
     setItems(std::move(items));
-    if (thumbnails_.contains(item.id)) {
-        QHash<QUuid, QImage> thumbnails = thumbnails_;
-        thumbnails.remove(item.id);
-        setThumbnails(std::move(thumbnails));
-    }
+    if (thumbnails_.remove(item.id) > 0)
+        Q_EMIT thumbnailsChanged();
     save();
 }
 
@@ -213,9 +210,12 @@ void AssetShelfService::requestThumbnail(const ShelfItem& item)
                 self->failed_.insert(id);
                 return;
             }
-            QHash<QUuid, QImage> thumbnails = self->thumbnails_;
-            thumbnails.insert(id, image);
-            self->setThumbnails(std::move(thumbnails));
+            // In place: a copy of the table (and a comparison of every image in it) for each answer
+            // would make a long shelf's thumbnails cost the square of its length.
+            if (const auto known = self->thumbnails_.constFind(id); known != self->thumbnails_.cend() && *known == image)
+                return;
+            self->thumbnails_.insert(id, image);
+            Q_EMIT self->thumbnailsChanged();
         });
     });
 }

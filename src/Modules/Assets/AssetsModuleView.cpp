@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -492,6 +493,7 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
             if (t)
                 t->refresh();
     });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &AssetsModuleView::placeTiles);
     rebuild();
     // Shown anew: what is known of the staged files is looked at again.
     QStringList paths;
@@ -544,28 +546,6 @@ void AssetsModuleView::rebuild()
     }
     rebuildPending_ = false;
     const QList<ShelfItem>& items = services_.shelf.items();
-    QHash<QUuid, QPointer<AssetTile>> kept;
-    order_.clear();
-    for (const ShelfItem& item : items) {
-        QPointer<AssetTile> tile = tiles_.take(item.id);
-        if (!tile) {
-            tile = new AssetTile(item, *this, grid_);
-            tile->show();
-        } else {
-            tile->setItem(item);
-        }
-        kept.insert(item.id, tile);
-        order_.append(item.id);
-    }
-    // Tiles go with deleteLater: the one clicked may be the one whose item went.
-    for (const auto& gone : std::as_const(tiles_)) {
-        if (gone) {
-            gone->hide();
-            gone->deleteLater();
-        }
-    }
-    tiles_ = std::move(kept);
-
     const bool empty = items.isEmpty();
     well_->setVisible(empty);
     scroll_->setVisible(!empty);
@@ -596,20 +576,62 @@ void AssetsModuleView::layoutContent()
 
 void AssetsModuleView::layoutGrid()
 {
-    const double gridWidth = kColumns * AssetTile::kWidth + (kColumns - 1) * kColumnSpacing;
-    const double left = std::max(14.0, (scroll_->width() - gridWidth) / 2);
-    const qsizetype n = order_.size();
+    const qsizetype n = services_.shelf.items().size();
     const qsizetype rows = (n + kColumns - 1) / kColumns;
-    for (qsizetype i = 0; i < n; ++i) {
-        AssetTile* t = tiles_.value(order_.at(i));
-        if (!t)
-            continue;
-        const double x = left + double(i % kColumns) * (AssetTile::kWidth + kColumnSpacing);
-        const double y = 12 + double(i / kColumns) * (84 + kRowSpacing) - AssetTile::kTopRoom;
-        t->move(int(std::lround(x)), int(std::lround(y)));
-    }
     const double height = rows > 0 ? 12 + double(rows) * 84 + double(rows - 1) * kRowSpacing + 12 : 0;
     grid_->resize(std::max(1, scroll_->width()), int(std::ceil(height)));
+    placeTiles();
+}
+
+void AssetsModuleView::placeTiles()
+{
+    // A tile whose drag is running must outlive it: the grid follows when the drag ends.
+    if (dragging_) {
+        rebuildPending_ = true;
+        return;
+    }
+    // Only the rows in view have tiles, and two more either side: a shelf may hold tens of thousands.
+    constexpr qsizetype kSpareRows = 2;
+    const QList<ShelfItem>& items = services_.shelf.items();
+    const double pitch = 84 + kRowSpacing;
+    const int top = scroll_->verticalScrollBar()->value();
+    const int seen = std::max(scroll_->viewport()->height(), int(3 * pitch));
+    const qsizetype firstRow = std::max<qsizetype>(0, qsizetype(std::floor((top - 12) / pitch)) - kSpareRows);
+    const qsizetype endRow = qsizetype(std::ceil((top + seen) / pitch)) + kSpareRows;
+    const qsizetype first = std::min(items.size(), firstRow * kColumns);
+    const qsizetype end = std::min(items.size(), endRow * kColumns);
+
+    const double gridWidth = kColumns * AssetTile::kWidth + (kColumns - 1) * kColumnSpacing;
+    const double left = std::max(14.0, (scroll_->width() - gridWidth) / 2);
+    QHash<QUuid, QPointer<AssetTile>> kept;
+    order_.clear();
+    for (qsizetype i = first; i < end; ++i) {
+        const ShelfItem& item = items.at(i);
+        QPointer<AssetTile> tile = tiles_.take(item.id);
+        if (!tile) {
+            tile = new AssetTile(item, *this, grid_);
+            tile->show();
+        } else {
+            tile->setItem(item);
+        }
+        const double x = left + double(i % kColumns) * (AssetTile::kWidth + kColumnSpacing);
+        const double y = 12 + double(i / kColumns) * pitch - AssetTile::kTopRoom;
+        tile->move(int(std::lround(x)), int(std::lround(y)));
+        kept.insert(item.id, tile);
+        order_.append(item.id);
+    }
+    // Tiles go with deleteLater: the one clicked may be the one whose item went. One that has the focus
+    // lets it go first, or hiding it would hand the focus to a tile the scroll area then scrolls to.
+    QWidget* focused = QApplication::focusWidget();
+    for (const auto& gone : std::as_const(tiles_)) {
+        if (gone) {
+            if (focused && (focused == gone || gone->isAncestorOf(focused)))
+                focused->clearFocus();
+            gone->hide();
+            gone->deleteLater();
+        }
+    }
+    tiles_ = std::move(kept);
 }
 
 bool AssetsModuleView::isTargeted() const

@@ -142,6 +142,7 @@ public:
     ModuleChrome* chrome() const { return chrome_; }
     DropWell* dropWell() const { return well_; }
     QScrollArea* scrollArea() const { return scroll_; }
+    // The tiles that exist, in shelf order: those of the rows in view and a few either side.
     QList<AssetTile*> tiles() const;
     AssetTile* tile(const QUuid& id) const { return tiles_.value(id); }
     GlyphButton* clearButton() const { return clear_; }
@@ -159,6 +160,8 @@ private:
     void rebuild();
     void layoutContent();
     void layoutGrid();
+    // Makes the tiles of the rows in view (and a few either side) and drops the others.
+    void placeTiles();
     void publish();
 
     Services services_;
@@ -172,8 +175,8 @@ private:
     QWidget* actions_;
     QLabel* count_;
     GlyphButton* clear_;
-    QHash<QUuid, QPointer<AssetTile>> tiles_;
-    QList<QUuid> order_;
+    QHash<QUuid, QPointer<AssetTile>> tiles_;  // the tiles that exist: those near the view
+    QList<QUuid> order_;                       // their items, in shelf order
     FileDropTarget* dropTarget_;
     bool dragging_ = false;
     bool rebuildPending_ = false;
