@@ -2,7 +2,8 @@
 # The clipboard history against CopyQ (installed by scripts/install-deps --tests), each on an Xvfb of
 # its own with openbox and a throwaway home, ours first on odd rounds:
 #   - wake-ups at idle per second, all threads of all the program's processes (context switches over
-#     IDLE seconds, default 10);
+#     IDLE seconds, default 30, from 10 s after start-up, when its first jobs such as an update check
+#     are done);
 #   - text copy -> on disk: from handing a text to the clipboard (xclip) to the history file holding it,
 #     COPIES times from an empty history (min / median / max);
 #   - RSS right after 60 images of 1 MiB each went in, and at idle after a restart with them (the main
@@ -16,7 +17,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bin=${QB_BIN:-$here/build/quillbay}
 runs=${RUNS:-5}
 copies=${COPIES:-15}
-idle_for=${IDLE:-10}
+idle_for=${IDLE:-30}
 out=$(mktemp -d /tmp/qb-history.XXXXXX); trap 'rm -rf "$out"' EXIT
 for i in $(seq 1 60); do
   { printf "\x89PNG\r\n\x1a\n"; head -c $((1048576 - 8)) /dev/urandom; } > "$out/img$i.png"
@@ -38,15 +39,17 @@ idle_after_start() { # pid t0: milliseconds from t0 until the process idles
 }
 rss() { awk "/VmRSS/ {print \$2}" /proc/$1/status; }
 family() { echo "$1"; for c in $(pgrep -P "$1" || true); do family "$c"; done; }
-switches() { # all threads of the process and its children
-  local n=0 p f
+switches() { # "tid count" for every thread of the process and its children
+  local p f
   for p in $(family "$1"); do
     for f in /proc/$p/task/*/status; do
-      n=$((n + $(awk "/^(non)?voluntary_ctxt_switches/ {s += \$2} END {print s + 0}" "$f" 2>/dev/null || echo 0)))
+      awk -v t="$(basename "$(dirname "$f")")" "/^(non)?voluntary_ctxt_switches/ {s += \$2} END {print t, s + 0}" "$f" 2>/dev/null || true
     done
-  done
-  echo $n
+  done | sort
 }
+# Switches between two snapshots: a thread that ended meanwhile (a pool thread expiring) counts what it
+# did until its last snapshot, one that began counts all of its own.
+woke() { join -a 2 -e 0 -o 1.2,2.2 "$1" "$2" | awk "{n += \$2 - \$1} END {print n}"; }
 stats() { printf "%s\n" "$@" | sort -g | awk "{v[NR]=\$1} END {printf \"%s %s %s\", v[1], v[int((NR+1)/2)], v[NR]}"; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -79,9 +82,9 @@ owner=
 # Wake-ups at idle, empty history.
 start
 idle_after_start "$pid" "$(date +%s%N)" >/dev/null
-sleep 2
-s0=$(switches "$pid"); sleep "$idle_for"; s1=$(switches "$pid")
-echo "wakeups $(awk "BEGIN {printf \"%.2f\", ($s1 - $s0) / $idle_for}")" >> "$out/$who"
+sleep 10
+switches "$pid" > "$out/$who.s0"; sleep "$idle_for"; switches "$pid" > "$out/$who.s1"
+echo "wakeups $(awk "BEGIN {printf \"%.2f\", $(woke "$out/$who.s0" "$out/$who.s1") / $idle_for}")" >> "$out/$who"
 echo "processes $(family "$pid" | wc -l)" >> "$out/$who"
 
 # Text copy -> on disk.
