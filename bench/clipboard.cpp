@@ -44,6 +44,7 @@ public:
         std::function<void()> pending;
     };
     void run(Priority, std::function<void()> work) override { work(); }
+    void runOnUserFiles(std::function<void()> work) override { work(); }
     std::shared_ptr<SerialWriter> writer(const QString&) override { return w; }
     void flushAll() override { w->flush(); }
     std::shared_ptr<Writer> w = std::make_shared<Writer>();

@@ -5,6 +5,7 @@
 //   16000² RGBA64 PNG frame;
 // - a drop on the image tool of a PNG whose zTXt and iTXt chunks inflate to 1 GB each;
 // - a pick with 100,000 stored favourite colours, and the colour tool opened over them;
+// - the Assets tool opened over a shelf of 60,000 items;
 // - opening the preview of a WAV declaring 1 Hz and of an MP3 behind a 200 MB ID3 tag.
 #include "BenchMain.h"
 #include "FakeColorSampler.h"
@@ -17,6 +18,7 @@
 #include "Media/ImageMetadataService.h"
 #include "Media/PreviewDecoder.h"
 #include "Modules/Assets/AssetShelfService.h"
+#include "Modules/Assets/AssetsModuleView.h"
 #include "Modules/Color/ColorModuleView.h"
 #include "Modules/Color/ColorService.h"
 #include "Modules/ImageInfo/ImageInspector.h"
@@ -204,6 +206,38 @@ void BM_PickWith100000Favourites(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PickWith100000Favourites)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AssetsOpenWith60000Items(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QList<QUrl> urls;
+    for (int i = 0; i < 60'000; ++i) {
+        const QString path = dir.filePath(QStringLiteral("f%1").arg(i));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    Motion::ScopedInstant instant;
+    MemoryDefaults defaults;
+    SettingsStore settings(defaults);
+    FakeShelf env{settings};
+    env.shelf().add(urls);
+    env.settle();
+    for (auto _ : state) {
+        const double idle = statusMiB("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        AssetsModuleView view([] {}, AssetsModuleView::Services{env.shelf(), env.preview, env.workspace, settings});
+        EffectiveScheme::setOverride(&view, ColorScheme::dark);
+        view.resize(640, 336);
+        view.show();
+        QCoreApplication::processEvents();
+        state.counters["open_ms"] = double(t.nsecsElapsed()) / 1e6;
+        state.counters["tiles"] = double(view.tiles().size());
+        state.counters["peak_above_idle_MiB"] = statusMiB("VmHWM:") - idle;
+    }
+}
+BENCHMARK(BM_AssetsOpenWith60000Items)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_PreviewOpenOfHostileAudio(benchmark::State& state)
 {

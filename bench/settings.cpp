@@ -4,7 +4,7 @@
 #include "BenchMain.h"
 #include "Core/Motion.h"
 #include "Core/NotchThemeSwatch.h"
-#include "Core/PaintPool.h"
+#include "Platform/ForkJoin.h"
 #include "Settings/SettingsWindowController.h"
 #include "widget/SettingsFixture.h"
 
@@ -80,7 +80,7 @@ void BM_SwatchPreview(benchmark::State& state)
         NotchThemeSwatch::paintPreview(p, QRectF(0, 0, 183, 46), look);
     }};
     for (auto _ : state)
-        runOnPaintPool(job);
+        forkJoin(job);
     state.SetLabel(QStringLiteral("uncached, %1, %2x").arg(scheme == ColorScheme::dark ? "dark" : "light").arg(dpr).toStdString());
 }
 BENCHMARK(BM_SwatchPreview)->Args({0, 1})->Args({1, 1})->Args({0, 2})->Args({1, 2})->Unit(benchmark::kMicrosecond);

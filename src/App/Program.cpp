@@ -13,6 +13,7 @@
 #include "Modules/ModuleAccessibility.h"
 #include "Notch/NotchController.h"
 #include "Settings/SettingsAccessibility.h"
+#include "Platform/Linux/FontConfigTeardown.h"
 #include "Platform/Application.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int runProgram(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    const FontConfigTeardown fonts;
     QApplication::setApplicationName(QStringLiteral("Quillbay"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLBAY_VERSION));
     QApplication::setDesktopFileName(Brand::desktopFileName());

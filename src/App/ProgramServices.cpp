@@ -113,6 +113,7 @@ ProgramServices::Objects::Objects(MediaModule& media)
                      Defaults::shared()),
       modules(settings, Haptics::shared(), &panel),
       shortcuts(Defaults::shared(), HotKeys::shared(), [this] { return panelControl(); },
+                ModuleDescriptor::hotKeyDefaults(),
                 [this](ShortcutAction action, PanelControl& panel) {
                     ModuleDescriptor::performHotKey(action, panel, modules);
                 }),

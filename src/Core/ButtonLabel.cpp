@@ -11,13 +11,15 @@ ButtonLabel ButtonLabel::text(const QString& text, const QFont& font, const Colo
 {
     const QFontMetricsF fm(font);
     const QSizeF size(std::ceil(fm.horizontalAdvance(text)), std::ceil(fm.height()));
-    return {size, [text, font, color](QPainter& p, const QRectF& r, ColorScheme scheme) {
-                p.save();
-                p.setFont(font);
-                p.setPen(color.on(scheme));
-                p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
-                p.restore();
-            }};
+    ButtonLabel label(size, [text, font, color](QPainter& p, const QRectF& r, ColorScheme scheme) {
+        p.save();
+        p.setFont(font);
+        p.setPen(color.on(scheme));
+        p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+        p.restore();
+    });
+    label.words_ = text;
+    return label;
 }
 
 ButtonLabel ButtonLabel::symbol(const QString& name, double pointSize, QFont::Weight weight, const ColorPair& color,

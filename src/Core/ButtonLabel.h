@@ -26,6 +26,8 @@ public:
                               QSizeF frame = {});
 
     QSizeF size() const { return size_; }
+    // The words a text label shows (what a screen reader reads); empty for any other label.
+    const QString& words() const { return words_; }
     void paint(QPainter& painter, const QRectF& rect, ColorScheme scheme) const
     {
         if (paint_)
@@ -35,4 +37,5 @@ public:
 private:
     QSizeF size_;
     Painter paint_;
+    QString words_;
 };

@@ -1,6 +1,7 @@
 #include "Core/GlyphButton.h"
 
 #include "Core/Blur.h"
+#include "Core/FocusRing.h"
 #include "Core/Gradient.h"
 #include "Core/KitPreferences.h"
 #include "Core/Palette.h"
@@ -96,4 +97,10 @@ void GlyphButton::paintEvent(QPaintEvent*)
         }
     }
     Symbols::draw(p, centre, symbol_, kGlyphSize, QFont::DemiBold, l.glyph);
+    if (hasFocus()) {
+        p.setPen(FocusRing::pen(scheme()));
+        p.setBrush(Qt::NoBrush);
+        const double inset = FocusRing::width / 2;
+        p.drawEllipse(bounds.adjusted(inset, inset, -inset, -inset));
+    }
 }

@@ -19,6 +19,7 @@ namespace {
 
 const char* const kValueProperty = "quillbayAccessibleValue";
 const char* const kRoleProperty = "quillbayAccessibleRole";
+const char* const kExpandedProperty = "quillbayAccessibleExpanded";
 
 QString stripAmpersands(QString text)
 {
@@ -35,6 +36,28 @@ void later(QObject* context, std::function<void()> action)
 {
     QMetaObject::invokeMethod(context, std::move(action), Qt::QueuedConnection);
 }
+
+// A control named by its tooltip is renamed when the tooltip changes (Pin becomes Unpin); Qt tells
+// accessibility tools only of the accessible name's own changes.
+class TooltipWatcher final : public QObject {
+public:
+    static TooltipWatcher& shared()
+    {
+        static auto* watcher = new TooltipWatcher(qApp);
+        return *watcher;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTipChange && static_cast<QWidget*>(watched)->accessibleName().isEmpty()) {
+            QAccessibleEvent changed(watched, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
 
 // One control a widget paints: a child of the widget's KitAccessibleParts, alive as long as it is.
 class KitAccessiblePart final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -203,6 +226,10 @@ QAccessibleInterface* kitFactory(const QString& className, QObject* object)
         return new KitAccessibleParts(widget, QAccessible::Grouping, std::move(parts),
                                       {.value = [picker] { return picker->titles().value(picker->currentIndex()); }});
     }
+    // Any other button of the program's own is named by its tooltip when it shows no text. Its role
+    // follows it: the interface may be made before the button becomes checkable.
+    if (className == QLatin1String("QAbstractButton"))
+        return new KitAccessibleWidget(widget, QAccessible::Button);
     if (className == QLatin1String("QWidget") && widget->property(kRoleProperty).isValid())
         return new KitAccessibleWidget(widget, QAccessible::Role(widget->property(kRoleProperty).toInt()));
     // A top-level window without an interface of its own is a window, named by its title.
@@ -221,6 +248,17 @@ void install()
     QAccessible::installFactory(kitFactory);
 }
 
+void setExpanded(QWidget* widget, bool expanded)
+{
+    const QVariant was = widget->property(kExpandedProperty);
+    if (was.isValid() && was.toBool() == expanded)
+        return;
+    widget->setProperty(kExpandedProperty, expanded);
+    QAccessible::State changed;
+    changed.expanded = changed.collapsed = true;
+    notifyState(widget, changed);
+}
+
 void setRole(QWidget* widget, QAccessible::Role role)
 {
     widget->setProperty(kRoleProperty, int(role));
@@ -231,8 +269,7 @@ void setValue(QWidget* widget, const QString& value)
     if (widget->property(kValueProperty).toString() == value && widget->property(kValueProperty).isValid())
         return;
     widget->setProperty(kValueProperty, value);
-    QAccessibleValueChangeEvent event(widget, value);
-    QAccessible::updateAccessibility(&event);
+    notifyValue(widget);
 }
 
 QString value(const QWidget* widget)
@@ -251,11 +288,8 @@ void notifyValue(QWidget* widget)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-    if (!iface)
-        return;
-    QAccessibleValueChangeEvent e(widget, iface->text(QAccessible::Value));
-    QAccessible::updateAccessibility(&e);
+    if (auto* iface = dynamic_cast<KitAccessibleWidget*>(QAccessible::queryAccessibleInterface(widget)))
+        iface->valueMayHaveChanged();
 }
 
 void notifyState(QWidget* widget, QAccessible::State changed)
@@ -286,8 +320,35 @@ void notifyPart(QWidget* owner, int index, QAccessible::Event event)
 } // namespace KitAccessibility
 
 KitAccessibleWidget::KitAccessibleWidget(QWidget* widget, QAccessible::Role role, Behaviour behaviour)
-    : QAccessibleWidget(widget, role), behaviour_(std::move(behaviour))
+    : QAccessibleWidget(widget, role), behaviour_(std::move(behaviour)), toldValue_(valueText())
 {
+    if (!behaviour_.name)
+        widget->installEventFilter(&TooltipWatcher::shared());
+}
+
+QAccessible::Role KitAccessibleWidget::role() const
+{
+    const QAccessible::Role r = QAccessibleWidget::role();
+    auto* button = qobject_cast<QAbstractButton*>(widget());
+    if (r != QAccessible::Button || !button || !button->isCheckable())
+        return r;
+    return button->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+}
+
+void KitAccessibleWidget::valueMayHaveChanged()
+{
+    const QString now = valueText();
+    if (now == toldValue_)
+        return;
+    const QString before = std::exchange(toldValue_, now);
+    // AT-SPI takes a value change only from a pop-up (or a number, which none of these is).
+    if (role() == QAccessible::ComboBox) {
+        QAccessibleValueChangeEvent value(widget(), now);
+        QAccessible::updateAccessibility(&value);
+    }
+    // AT-SPI readers follow a value shown as text through the text's changes.
+    QAccessibleTextUpdateEvent text(widget(), 0, before, now);
+    QAccessible::updateAccessibility(&text);
 }
 
 QString KitAccessibleWidget::text(QAccessible::Text t) const
@@ -333,6 +394,11 @@ QAccessible::State KitAccessibleWidget::state() const
         s.checkable = button->isCheckable();
         s.checked = button->isChecked();
         s.pressed = button->isDown();
+    }
+    if (const QVariant expanded = widget()->property(kExpandedProperty); expanded.isValid()) {
+        s.expandable = true;
+        s.expanded = expanded.toBool();
+        s.collapsed = !expanded.toBool();
     }
     if (behaviour_.concealed && behaviour_.concealed())
         s.invisible = true;

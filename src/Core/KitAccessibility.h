@@ -22,6 +22,10 @@ void install();
 void setValue(QWidget* widget, const QString& value);
 QString value(const QWidget* widget);
 
+// A control that shows or hides more (a "Show all" toggle): expandable, and expanded or collapsed.
+// Setting a different state tells accessibility tools.
+void setExpanded(QWidget* widget, bool expanded);
+
 // The role a plain container reads as (a list of rows); a plain QWidget reads as a client area.
 void setRole(QWidget* widget, QAccessible::Role role);
 
@@ -57,6 +61,10 @@ public:
 
     KitAccessibleWidget(QWidget* widget, QAccessible::Role role, Behaviour behaviour = {});
 
+    // Tells accessibility tools when the value differs from the one they were last told.
+    void valueMayHaveChanged();
+
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
@@ -83,6 +91,7 @@ protected:
 
 private:
     Behaviour behaviour_;
+    QString toldValue_;
 };
 
 // The controls a widget paints itself (a strip's tiles, a sidebar's entries, a segmented picker's

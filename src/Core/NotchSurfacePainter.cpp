@@ -1,7 +1,7 @@
 #include "Core/NotchSurfacePainter.h"
 
 #include "Core/Blur.h"
-#include "Core/PaintPool.h"
+#include "Platform/ForkJoin.h"
 #include "Core/RoundedRect.h"
 
 #include <QPaintDevice>
@@ -687,7 +687,7 @@ void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRect
             });
         }
     }
-    runOnPaintPool(jobs);
+    forkJoin(jobs);
     for (auto& [key, value] : newShadows)
         keep<ShadowPieces>(shadows, key, value);
     for (auto& [key, value] : newGlows)
@@ -727,7 +727,7 @@ void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRect
             paintBand(p, f, QRectF(0, y0 / f.dpr, result.width() / f.dpr, (y1 - y0) / f.dpr));
         });
     }
-    runOnPaintPool(bands);
+    forkJoin(bands);
 }
 
 NotchSurfacePainter::NotchSurfacePainter(bool cacheResult) : cacheResult_(cacheResult), cache_(std::make_unique<Cache>()) {}

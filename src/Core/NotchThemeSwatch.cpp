@@ -4,7 +4,7 @@
 #include "Core/EffectiveScheme.h"
 #include "Core/FocusRing.h"
 #include "Core/Motion.h"
-#include "Core/PaintPool.h"
+#include "Platform/ForkJoin.h"
 #include "Core/Palette.h"
 #include "Core/RoundedRect.h"
 #include "Core/Theme.h"
@@ -207,7 +207,7 @@ void NotchThemeSwatch::paintEvent(QPaintEvent*)
             QPainter cp(&cache_);
             paintPreview(cp, QRectF(QPointF(0, 0), size), l);
         }};
-        runOnPaintPool(job);
+        forkJoin(job);
         cachedScheme_ = scheme;
     }
     p.drawImage(preview.topLeft(), cache_);

@@ -34,8 +34,10 @@ ColorPair tone(Tone t)
 {
     switch (t) {
     case Tone::strong: return {white(0.95), black(0.88)};
-    case Tone::medium: return {white(0.6), black(0.5)};
-    case Tone::faint: return {white(0.36), black(0.3)};
+    // faint is the panel's secondary text: at least 4.5:1 on the glass of either scheme; medium stays
+    // between it and strong.
+    case Tone::medium: return {white(0.6), black(0.6)};
+    case Tone::faint: return {white(0.5), black(0.58)};
     }
     return {white(0.95), black(0.88)};
 }
@@ -59,8 +61,9 @@ ColorPair semantic(Semantic role)
 {
     static const std::array<ColorPair, 9> table{{
         {white(0.85), black(0.85)},                                      // primary
-        {white(0.55), black(0.5)},                                       // secondary
-        {white(0.25), black(0.26)},                                      // tertiary
+        // Text on the windows: secondary at least 4.5:1, tertiary at least 3:1 on their backgrounds.
+        {white(0.55), black(0.58)},                                      // secondary
+        {white(0.38), black(0.46)},                                      // tertiary
         {white(0.1), black(0.1)},                                        // quaternary
         {white(0.1), black(0.1)},                                        // separator
         {rgb(1.0f, 0.271f, 0.227f), rgb(1.0f, 0.231f, 0.188f)},          // red

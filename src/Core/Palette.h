@@ -23,7 +23,7 @@ QColor white(double opacity);
 QColor black(double opacity);
 
 // The program's three text and glyph tones: strong (white 0.95 / black 0.88), medium (white 0.6 /
-// black 0.5), faint (white 0.36 / black 0.3).
+// black 0.6), faint (white 0.5 / black 0.58).
 enum class Tone : quint8 { strong, medium, faint };
 ColorPair tone(Tone tone);
 QColor tone(Tone tone, ColorScheme scheme);

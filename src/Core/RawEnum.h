@@ -11,6 +11,8 @@
 template <class Derived, size_t N>
 class RawEnum {
 public:
+    static constexpr size_t kCount = N;
+
     struct Names {
         const char* raw;
         const char* title;

@@ -9,11 +9,14 @@
 SoftButton::SoftButton(SoftButtonStyle style, ButtonLabel label, QWidget* parent)
     : KitButton(parent), style_(style), label_(std::move(label))
 {
+    // The painted words are the button's text, for the screen reader.
+    setText(label_.words());
 }
 
 void SoftButton::setLabel(ButtonLabel label)
 {
     label_ = std::move(label);
+    setText(label_.words());
     updateGeometry();
     update();
 }

@@ -21,6 +21,6 @@ struct TextStyle {
     void draw(QPainter& painter, const QRectF& rect, int flags, const QString& text) const;
 };
 
-// Section labels: Theme::Font::sectionLabel spaced 0.6, upper case, in the secondary tone (white 0.36 /
-// black 0.3). "Favorites" shows as FAVORITES.
+// Section labels: Theme::Font::sectionLabel spaced 0.6, upper case, in the secondary tone (faint:
+// white 0.5 / black 0.58). "Favorites" shows as FAVORITES.
 TextStyle sectionLabelStyle(ColorScheme scheme);

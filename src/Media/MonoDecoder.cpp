@@ -3,6 +3,7 @@
 #include "Media/AvPointers.h"
 #include "Media/MediaOpener.h"
 #include "Media/TempoAnalysis.h"
+#include "Platform/ForkJoin.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,7 +16,6 @@ extern "C" {
 #include <memory>
 #include <numeric>
 #include <string>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -388,21 +388,16 @@ std::vector<Piece> pieces(const Source& s, int wanted)
 std::optional<std::vector<float>> inPieces(const QString& path, Source& first, const std::vector<Piece>& plan)
 {
     std::vector<std::optional<Decoded>> parts(plan.size());
-    std::vector<std::thread> helpers;
-    for (size_t k = 1; k < plan.size(); ++k) {
-        try {
-            helpers.emplace_back([&, k] {
-                std::optional<Source> s = openSource(path);
-                if (s && s->window == first.window)
-                    parts[k] = decodePiece(*s, plan[k]);
-            });
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: the missing pieces send us to one pass
+    forkJoin(static_cast<int>(plan.size()), [&](int i) {
+        const auto k = static_cast<size_t>(i);
+        if (k == 0) {
+            parts[0] = decodePiece(first, plan[0]);
+            return;
         }
-    }
-    parts[0] = decodePiece(first, plan[0]);
-    for (std::thread& t : helpers)
-        t.join();
+        std::optional<Source> s = openSource(path);
+        if (s && s->window == first.window)
+            parts[k] = decodePiece(*s, plan[k]);
+    });
     size_t total = 0;
     for (const std::optional<Decoded>& p : parts) {
         if (!p || p->inputKey != parts[0]->inputKey)

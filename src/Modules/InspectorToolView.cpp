@@ -64,8 +64,8 @@ void fadeIn(QWidget* widget)
 
 InspectorToolView::InspectorToolView(VarekModule module, std::function<void()> onBack, Heights heights,
                                      SettingsStore& settings, RecentFilesStrip::Options recents,
-                                     AudioPreviewService* preview, RecentThumbnails* thumbnails, QString chooseHelp,
-                                     QWidget* parent)
+                                     AudioPreviewService* preview, RecentThumbnails* thumbnails, FilePresence* presence,
+                                     QString chooseHelp, QWidget* parent)
     : QWidget(parent), heights_(heights), settings_(settings)
 {
     setAttribute(Qt::WA_TranslucentBackground);
@@ -89,7 +89,7 @@ InspectorToolView::InspectorToolView(VarekModule module, std::function<void()> o
                                       },
                                       [this](bool expanded) { setShowingAll(expanded); },
                                   },
-                                  settings, preview, thumbnails, content_);
+                                  settings, preview, thumbnails, presence, content_);
     chrome_->setContent(content_);
 
     actions_ = new QWidget;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Modules/RecentFilesStrip.h"
-#include "Modules/VarekModule.h"
+#include "Services/VarekModule.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -47,7 +47,7 @@ public:
 protected:
     InspectorToolView(VarekModule module, std::function<void()> onBack, Heights heights, SettingsStore& settings,
                       RecentFilesStrip::Options recents, AudioPreviewService* preview, RecentThumbnails* thumbnails,
-                      QString chooseHelp, QWidget* parent);
+                      FilePresence* presence, QString chooseHelp, QWidget* parent);
 
     // Called once the subclass is built.
     void start();

@@ -12,11 +12,13 @@ const ModuleDescriptor& projectsModule();
 const ModuleDescriptor& imageInfoModule();
 const ModuleDescriptor& audioInfoModule();
 
-const std::array<const ModuleDescriptor*, 6>& ModuleDescriptor::all()
+const std::array<const ModuleDescriptor*, VarekModule::kCount>& ModuleDescriptor::all()
 {
-    static const std::array<const ModuleDescriptor*, 6> table = [] {
-        std::array<const ModuleDescriptor*, 6> t{&clipboardModule(), &colorModule(),     &assetsModule(),
-                                                 &projectsModule(),  &imageInfoModule(), &audioInfoModule()};
+    static const std::array<const ModuleDescriptor*, VarekModule::kCount> table = [] {
+        // One per case, in VarekModule's order; a missing one fails to compile.
+        std::array<const ModuleDescriptor*, VarekModule::kCount> t{&clipboardModule(), &colorModule(),
+                                                                   &assetsModule(),    &projectsModule(),
+                                                                   &imageInfoModule(), &audioInfoModule()};
         for (size_t i = 0; i < t.size(); ++i)
             Q_ASSERT(t[i]->module == VarekModule::allCases()[i]);
         return t;
@@ -27,6 +29,15 @@ const std::array<const ModuleDescriptor*, 6>& ModuleDescriptor::all()
 const ModuleDescriptor& ModuleDescriptor::of(VarekModule module)
 {
     return *all()[static_cast<size_t>(static_cast<VarekModule::Case>(module))];
+}
+
+QMap<ShortcutAction, KeyCombo> ModuleDescriptor::hotKeyDefaults()
+{
+    QMap<ShortcutAction, KeyCombo> out;
+    for (const ModuleDescriptor* d : all())
+        if (d->hotKey && d->hotKeyDefault)
+            out.insert(*d->hotKey, *d->hotKeyDefault);
+    return out;
 }
 
 bool ModuleDescriptor::performHotKey(ShortcutAction action, PanelControl& panel, ModuleContext& context)

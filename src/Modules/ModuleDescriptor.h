@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Modules/ModuleBadge.h"
-#include "Modules/VarekModule.h"
+#include "Services/KeyCombo.h"
 #include "Services/ShortcutAction.h"
+#include "Services/VarekModule.h"
 
 #include <QList>
+#include <QMap>
 #include <QUrl>
 
 #include <array>
@@ -60,9 +62,14 @@ struct ModuleDescriptor {
     Badge badge;
     BadgeWatch watchBadge;
 
-    // The global action that opens this tool, and what runs once the panel shows it.
+    // The global action that opens this tool, its key combination until the user records another, and
+    // what runs once the panel shows it.
     std::optional<ShortcutAction> hotKey;
+    std::optional<KeyCombo> hotKeyDefault;
     Step afterHotKey;
+
+    // The preferences key of the tool's recent files; none for a tool that keeps none.
+    const char* recentFilesKey = nullptr;
 
     // At launch, after the panel and the hot keys are up, in tool order; at quit, before the writes are
     // flushed.
@@ -71,7 +78,9 @@ struct ModuleDescriptor {
 
     static const ModuleDescriptor& of(VarekModule module);
     // Every tool's descriptor, in VarekModule::allCases() order.
-    static const std::array<const ModuleDescriptor*, 6>& all();
+    static const std::array<const ModuleDescriptor*, VarekModule::kCount>& all();
+    // The tools' hot-key defaults, by action, for ShortcutService.
+    static QMap<ShortcutAction, KeyCombo> hotKeyDefaults();
 
     // Opens the tool that claims `action` and runs its step; false when no tool claims it.
     static bool performHotKey(ShortcutAction action, PanelControl& panel, ModuleContext& context);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Modules/VarekModule.h"
+#include "Services/VarekModule.h"
 
 // What a tool's frame asks of whatever shows it (the panel): another tool, the way back to the tool
 // selector, and the content height the tool wants. The frame knows nothing else of its host.

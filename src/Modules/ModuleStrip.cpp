@@ -4,6 +4,8 @@
 #include "Modules/ModuleTexts.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
+#include "Core/RoundedRect.h"
 #include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
 #include "Core/KitPreferences.h"
@@ -221,7 +223,24 @@ void ModuleStrip::paintEvent(QPaintEvent*)
                                                     TileKey{t.module(), in, badge, column.size(), dpr},
                                                     [&](QPainter& q) { t.paint(q, column, in, badge, dpr, ModuleTile::shapes); });
         t.paint(p, column, in, badge, dpr, ModuleTile::texts);
+        if (keyboardTile_ == i) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(FocusRing::pen(in.scheme));
+            p.drawPath(RoundedRect::continuousInset(column.adjusted(-3, -3, 3, 3), 12, FocusRing::width / 2));
+            p.restore();
+        }
     }
+}
+
+void ModuleStrip::setKeyboardTile(std::optional<int> index)
+{
+    if (index && (*index < 0 || *index >= tileCount()))
+        index.reset();
+    if (index == keyboardTile_)
+        return;
+    keyboardTile_ = index;
+    update();
 }
 
 void ModuleStrip::hoverAt(std::optional<QPointF> pos)

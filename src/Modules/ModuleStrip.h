@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Modules/VarekModule.h"
+#include "Core/PaintCache.h"
 #include "Modules/ModuleBadge.h"
 #include "Modules/ModuleTile.h"
-#include "Core/PaintCache.h"
+#include "Services/VarekModule.h"
 
 #include <QWidget>
 
@@ -36,6 +36,9 @@ public:
     void setPeekOpacity(double opacity);
     std::optional<VarekModule> active() const { return active_; }
     void setActive(std::optional<VarekModule> module);
+    // The tile the keyboard is on, ringed; none shows no ring.
+    std::optional<int> keyboardTile() const { return keyboardTile_; }
+    void setKeyboardTile(std::optional<int> index);
     // Asked for every tile each time the strip paints; liveBadge unless set.
     void setBadgeProvider(BadgeProvider provider);
     // The preferences whose panel theme colours the tiles; KitPreferences::shared() unless set.
@@ -100,4 +103,5 @@ private:
         friend bool operator==(const TileKey&, const TileKey&) = default;
     };
     std::vector<PaintCache<TileKey>> tilePictures_;
+    std::optional<int> keyboardTile_;
 };

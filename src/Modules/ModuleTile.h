@@ -2,9 +2,9 @@
 
 #include "Core/AnimatedValue.h"
 #include "Core/NotchTheme.h"
-#include "Modules/VarekModule.h"
 #include "Modules/ModuleBadge.h"
 #include "Platform/Appearance.h"
+#include "Services/VarekModule.h"
 
 #include <QFont>
 #include <QList>

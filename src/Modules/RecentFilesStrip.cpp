@@ -14,6 +14,7 @@
 #include "Core/GlassScroll.h"
 #include "Platform/Symbols.h"
 #include "Services/AudioPreviewService.h"
+#include "Services/FilePresence.h"
 #include "Services/RecentThumbnails.h"
 #include "Services/SettingsStore.h"
 
@@ -118,10 +119,19 @@ QString RecentFilesStrip::overflowHelp(qsizetype count)
 // ---- the strip ----
 
 RecentFilesStrip::RecentFilesStrip(Options options, Actions actions, SettingsStore& settings,
-                                   AudioPreviewService* preview, RecentThumbnails* thumbnails, QWidget* parent)
+                                   AudioPreviewService* preview, RecentThumbnails* thumbnails, FilePresence* presence,
+                                   QWidget* parent)
     : QWidget(parent), options_(std::move(options)), actions_(std::move(actions)), settings_(settings),
-      preview_(options_.playable ? preview : nullptr), thumbnails_(options_.showsThumbnails ? thumbnails : nullptr)
+      preview_(options_.playable ? preview : nullptr), thumbnails_(options_.showsThumbnails ? thumbnails : nullptr),
+      presence_(presence)
 {
+    if (presence_) {
+        connect(presence_, &FilePresence::changed, this, [this](const QStringList& paths) {
+            for (const auto& e : std::as_const(entries_))
+                if (e && paths.contains(e->item().path))
+                    e->presenceChanged();
+        });
+    }
     setAttribute(Qt::WA_TranslucentBackground);
     clear_ = new SoftButton(headerButtonStyle(),
                             ButtonLabel::text(QStringLiteral("Clear"), Theme::Font::micro(),
@@ -213,7 +223,7 @@ void RecentFilesStrip::rebuild()
     const Entry::Style style = expanded_ ? Entry::Style::row : Entry::Style::chip;
     for (const RecentFile& item : shown) {
         auto* entry = new Entry(
-            style, item, options_, settings_, preview_, thumbnails_,
+            style, item, options_, settings_, preview_, thumbnails_, presence_,
             [this, item] {
                 if (actions_.onOpen)
                     actions_.onOpen(item);
@@ -231,6 +241,7 @@ void RecentFilesStrip::rebuild()
     toggle_->setVisible(toggle.has_value());
     if (toggle)
         toggle_->setLabel(ButtonLabel::text(*toggle, Theme::Font::micro(), Palette::tone(Palette::Tone::medium)));
+    KitAccessibility::setExpanded(toggle_, expanded_);
     const auto overflow = overflowTitle(items_.size());
     overflow_->setVisible(!expanded_ && overflow.has_value());
     if (overflow) {
@@ -305,9 +316,10 @@ void RecentFilesStrip::paintEvent(QPaintEvent*)
 // ---- one entry ----
 
 RecentFilesStrip::Entry::Entry(Style style, const RecentFile& item, const Options& options, SettingsStore& settings,
-                               AudioPreviewService* preview, RecentThumbnails* thumbnails,
+                               AudioPreviewService* preview, RecentThumbnails* thumbnails, FilePresence* presence,
                                std::function<void()> onOpen, std::function<void()> onRemove, QWidget* parent)
-    : QAbstractButton(parent), style_(style), item_(item), options_(options), settings_(settings), preview_(preview)
+    : QAbstractButton(parent), style_(style), item_(item), options_(options), settings_(settings), preview_(preview),
+      presence_(presence)
 {
     setToolTip(item.path);
     setCursor(Qt::PointingHandCursor);
@@ -333,11 +345,14 @@ RecentFilesStrip::Entry::Entry(Style style, const RecentFile& item, const Option
             onRemove();
     });
 
-    if (options_.playable && preview_ && exists()) {
+    if (options_.playable && preview_) {
         const double diameter = chip ? 26 : 22;
         badge_ = new PlayBadge(isPlaying(), showsPlayback(), diameter, [this] {
-            preview_->toggle(QUrl::fromLocalFile(item_.path));
+            // A file seen gone since does not play; a playing one can always be stopped.
+            if (exists() || isPlaying())
+                preview_->toggle(QUrl::fromLocalFile(item_.path));
         }, this);
+        badge_->setVisible(exists());
         badge_->installEventFilter(this);
         connect(preview_, &AudioPreviewService::playingPathChanged, this, &Entry::refresh);
     }
@@ -357,7 +372,21 @@ RecentFilesStrip::Entry::Entry(Style style, const RecentFile& item, const Option
 
 bool RecentFilesStrip::Entry::exists() const
 {
-    return QFileInfo::exists(item_.path);
+    return !presence_ || !presence_->isGone(item_.path);
+}
+
+void RecentFilesStrip::Entry::presenceChanged()
+{
+    if (badge_)
+        badge_->setVisible(exists());
+    update();
+}
+
+void RecentFilesStrip::Entry::showEvent(QShowEvent* event)
+{
+    QAbstractButton::showEvent(event);
+    if (presence_)
+        presence_->refresh({item_.path});
 }
 
 bool RecentFilesStrip::Entry::isPlaying() const
@@ -405,6 +434,9 @@ void RecentFilesStrip::Entry::refresh()
 
 void RecentFilesStrip::Entry::enterEvent(QEnterEvent* event)
 {
+    // Under the pointer, about to be clicked: looked at again.
+    if (presence_)
+        presence_->refresh({item_.path});
     hovering_ = true;
     refresh();
     QAbstractButton::enterEvent(event);

@@ -17,6 +17,7 @@
 class AudioPreviewService;
 class PlayBadge;
 class QScrollArea;
+class FilePresence;
 class RecentThumbnails;
 class SettingsStore;
 class SoftButton;
@@ -45,9 +46,10 @@ public:
     // One chip (collapsed) or row (expanded).
     class Entry;
 
-    // `preview` is used only when playable, `thumbnails` only with thumbnails.
+    // `preview` is used only when playable, `thumbnails` only with thumbnails. `presence` says which
+    // files are gone (none is without it); the entries ask it to look again whenever they are shown.
     RecentFilesStrip(Options options, Actions actions, SettingsStore& settings, AudioPreviewService* preview,
-                     RecentThumbnails* thumbnails, QWidget* parent = nullptr);
+                     RecentThumbnails* thumbnails, FilePresence* presence = nullptr, QWidget* parent = nullptr);
     ~RecentFilesStrip() override;
 
     void setItems(const QList<RecentFile>& items);
@@ -87,6 +89,7 @@ private:
     SettingsStore& settings_;
     AudioPreviewService* preview_;
     RecentThumbnails* thumbnails_;
+    FilePresence* presence_;
     QList<RecentFile> items_;
     bool expanded_ = false;
     SoftButton* toggle_ = nullptr;
@@ -105,12 +108,15 @@ public:
     enum class Style : quint8 { chip, row };
 
     Entry(Style style, const RecentFile& item, const Options& options, SettingsStore& settings,
-          AudioPreviewService* preview, RecentThumbnails* thumbnails, std::function<void()> onOpen,
-          std::function<void()> onRemove, QWidget* parent = nullptr);
+          AudioPreviewService* preview, RecentThumbnails* thumbnails, FilePresence* presence,
+          std::function<void()> onOpen, std::function<void()> onRemove, QWidget* parent = nullptr);
 
     Style style() const { return style_; }
     const RecentFile& item() const { return item_; }
+    // As last seen off the main thread.
     bool exists() const;
+    // The file was looked at again: the badge and the dimming follow.
+    void presenceChanged();
     bool isPlaying() const;
     bool showsPlayback() const { return hovering_ || hoveringBadge_ || isPlaying(); }
     bool isHovering() const { return hovering_; }
@@ -138,6 +144,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -149,6 +156,7 @@ private:
     Options options_;
     SettingsStore& settings_;
     AudioPreviewService* preview_;
+    FilePresence* presence_;
     bool hovering_ = false;
     bool hoveringBadge_ = false;
     QImage thumbnail_;

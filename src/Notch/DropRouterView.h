@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/AnimatedValue.h"
-#include "Modules/VarekModule.h"
 #include "Platform/Appearance.h"
+#include "Services/VarekModule.h"
 
 #include <QHash>
 #include <QRectF>

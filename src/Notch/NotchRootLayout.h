@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Modules/VarekModule.h"
 #include "Notch/NotchMetrics.h"
 #include "Notch/NotchViewModel.h"
+#include "Services/VarekModule.h"
 
 #include <QRect>
 #include <QRectF>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Modules/VarekModule.h"
 #include "Notch/NotchMetrics.h"
 #include "Platform/Clock.h"
+#include "Services/VarekModule.h"
 
 #include <QHash>
 #include <QObject>

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kStripTopPadding = 4;
@@ -68,6 +70,8 @@ SelectorView::SelectorView(NotchViewModel& viewModel, const Services& services, 
 
     gear_ = new GlyphButton(QStringLiteral("gearshape"), gearHelp(false), false, [this] { gearClicked(); }, this);
     gear_->setSettings(&settings());
+    // Reached with Tab after the last tile, pressed with Space.
+    gear_->setFocusPolicy(Qt::StrongFocus);
     dot_ = new UpdateDot(dotPresence_, this);
     dot_->resize(int(kDotSize), int(kDotSize));
     dotPresence_.setOnChange([this] { dot_->update(); });
@@ -175,6 +179,8 @@ void SelectorView::resizeEvent(QResizeEvent*)
 void SelectorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The ring shows once the keyboard moves, not on a panel opened by a click.
+    strip_->setKeyboardTile(std::nullopt);
     if (focusPolicy() != Qt::NoFocus)
         setFocus(Qt::OtherFocusReason);
 }
@@ -188,5 +194,57 @@ void SelectorView::keyPressEvent(QKeyEvent* event)
         viewModel_.select(*module);
         return;
     }
+    const std::optional<int> at = strip_->keyboardTile();
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int step = event->key() == Qt::Key_Left ? -1 : 1;
+        moveKeyboard(at ? *at + step : (step > 0 ? 0 : int(modules.size()) - 1));
+        event->accept();
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (at && *at < modules.size()) {
+            event->accept();
+            viewModel_.select(modules[*at]);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     event->ignore();
+}
+
+void SelectorView::moveKeyboard(int index)
+{
+    const int count = int(settings().activeModules().size());
+    if (count == 0)
+        return;
+    strip_->setKeyboardTile(std::clamp(index, 0, count - 1));
+    if (!hasFocus())
+        setFocus(Qt::TabFocusReason);
+}
+
+bool SelectorView::focusNextPrevChild(bool next)
+{
+    // Tab walks the tiles, then the gear, then back round; the panel has nothing else to go to.
+    const int count = int(settings().activeModules().size());
+    if (count == 0)
+        return QWidget::focusNextPrevChild(next);
+    if (gear_->hasFocus()) {
+        moveKeyboard(next ? 0 : count - 1);
+        return true;
+    }
+    const std::optional<int> at = strip_->keyboardTile();
+    const int target = at ? *at + (next ? 1 : -1) : (next ? 0 : count - 1);
+    if (target < 0 || target >= count) {
+        strip_->setKeyboardTile(std::nullopt);
+        gear_->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    moveKeyboard(target);
+    return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Core/AnimatedValue.h"
-#include "Modules/VarekModule.h"
 #include "Services/UpdateService.h"
+#include "Services/VarekModule.h"
 #include "Settings/SettingsSection.h"
 
 #include <QWidget>
@@ -19,7 +19,8 @@ class SettingsStore;
 
 // What the open panel shows while no tool is chosen: the active tools as full tiles (or a notice when
 // none is on) and a settings gear in the top-right corner that also signals an available update. A tile
-// or the digit keys 1…n choose a tool.
+// or the digit keys 1…n choose a tool; from the keyboard, Tab and the arrow keys go from tile to tile
+// and on to the gear, and Return or Space chooses the ringed tile.
 class SelectorView final : public QWidget {
     Q_OBJECT
 
@@ -52,6 +53,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -62,6 +64,8 @@ private:
     void updateStateChanged();
     void gearClicked();
     void relayout();
+    // Puts the keyboard (and its ring) on tile `index`, held to the row.
+    void moveKeyboard(int index);
 
     NotchViewModel& viewModel_;
     Services services_;

@@ -25,6 +25,12 @@ public:
     // deliver().
     virtual void run(Priority priority, std::function<void()> work) = 0;
 
+    // Runs `work` that calls the file system on one of the user's files (a staged file, a pinned folder,
+    // a recent file), which may sit on a mount that never answers, on a few workers of its own: a stuck
+    // call holds one of them, never the main thread nor the workers that captures, saves and reads use.
+    // What is still queued or stuck at quit is left behind, never waited for.
+    virtual void runOnUserFiles(std::function<void()> work) = 0;
+
     // A serial writer for one file (one per name for the life of the process).
     virtual std::shared_ptr<SerialWriter> writer(const QString& name) = 0;
 

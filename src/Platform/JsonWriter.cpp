@@ -169,29 +169,36 @@ void JsonWriter::appendString(QStringView text)
     const QByteArray utf8 = text.toUtf8();
     out_.reserve(out_.size() + utf8.size() + 2);
     out_.append('"');
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
+    const auto plain = [this](unsigned char c) {
+        return c >= 0x20 && c != '"' && c != '\\' && (c != '/' || !escapeSlashes_);
+    };
+    const char* const end = utf8.constData() + utf8.size();
+    for (const char* p = utf8.constData(); p < end;) {
+        // The characters that need no escape go in one piece: a long value (a list stored as text,
+        // bytes as base64) is mostly such a run.
+        const char* run = p;
+        while (run < end && plain(static_cast<unsigned char>(*run)))
+            ++run;
+        if (run > p) {
+            out_.append(p, run - p);
+            p = run;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(*p++);
         switch (c) {
         case '"': out_.append("\\\""); break;
         case '\\': out_.append("\\\\"); break;
-        case '/':
-            if (escapeSlashes_)
-                out_.append('\\');
-            out_.append('/');
-            break;
+        case '/': out_.append("\\/"); break;
         case '\n': out_.append("\\n"); break;
         case '\r': out_.append("\\r"); break;
         case '\t': out_.append("\\t"); break;
         case '\b': out_.append("\\b"); break;
         case '\f': out_.append("\\f"); break;
-        default:
-            if (c < 0x20) {
-                static constexpr char kHex[] = "0123456789abcdef";
-                const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-                out_.append(escaped, sizeof escaped);
-            } else {
-                out_.append(ch);
-            }
+        default: {
+            static constexpr char kHex[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            out_.append(escaped, sizeof escaped);
+        }
         }
     }
     out_.append('"');

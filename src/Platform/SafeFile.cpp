@@ -1,8 +1,11 @@
 #include "Platform/SafeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
+#include <QRandomGenerator>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +136,51 @@ private:
 
 } // namespace
 
+// A temporary file beside `target`, 0600: unnamed where the kernel allows (so that a process killed in
+// the middle of a save leaves nothing behind), else under a fresh name. -1 with errno on failure.
+// Cleared where unnamed files cannot be made or named (no O_TMPFILE, no /proc).
+std::atomic<bool> unnamedWorks{true};
+
+int openTemporary(const QByteArray& target, QByteArray* name)
+{
+    if (unnamedWorks) {
+        const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+        const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            name->clear();
+            return fd;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return -1;
+        unnamedWorks = false;
+    }
+    *name = target + ".XXXXXX";
+    // mkostemp makes the file 0600 and never follows or reuses a name that is there.
+    return ::mkostemp(name->data(), O_CLOEXEC);
+}
+
+// Gives the unnamed file `fd` a fresh name beside `target`.
+bool nameTemporary(int fd, const QByteArray& target, QByteArray* name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = target + '.';
+        for (int i = 0; i < 6; ++i)
+            name->append(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name->constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    const int e = errno;
+    if (e == ENOENT)
+        unnamedWorks = false; // no /proc: the next save names its file from the start
+    name->clear();            // not ours
+    errno = e;
+    return false;
+}
+
 bool writeAtomically(const QString& path, const std::function<bool(QIODevice&)>& fill, QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -141,13 +189,13 @@ bool writeAtomically(const QString& path, const std::function<bool(QIODevice&)>&
         return false;
     };
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temporary = target + ".XXXXXX";
-    // mkostemp makes the file 0600 and never follows or reuses a name that is there.
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary; // empty while the file has no name
+    const int fd = openTemporary(target, &temporary);
     if (fd < 0)
         return fail(errnoText(errno));
     auto discard = [&](const QString& why) {
-        ::unlink(temporary.constData());
+        if (!temporary.isEmpty())
+            ::unlink(temporary.constData());
         return fail(why);
     };
     bool filled = false;
@@ -164,7 +212,7 @@ bool writeAtomically(const QString& path, const std::function<bool(QIODevice&)>&
         return discard(failure ? errnoText(failure) : (why.isEmpty() ? QStringLiteral("not written") : why));
     }
     // What a full or failing disk refuses late shows here, before the old file is given up.
-    if (::fdatasync(fd) != 0) {
+    if (::fdatasync(fd) != 0 || (temporary.isEmpty() && !nameTemporary(fd, target, &temporary))) {
         const int e = errno;
         ::close(fd);
         return discard(errnoText(e));

@@ -39,7 +39,8 @@ QString unreadableCopyPath(const QString& path);
 // there was a file and it could not be moved (the caller may still save). No file: true.
 bool keepUnreadableAside(const QString& path, QString* error = nullptr);
 
-// Atomically replaces `path` with `bytes`, mode 0600, through a temporary file beside it. Every write,
+// Atomically replaces `path` with `bytes`, mode 0600, through a temporary file beside it (unnamed until
+// it is whole where the kernel allows, so a process killed halfway leaves nothing behind). Every write,
 // the flush to the disk and the close are checked before the rename: on any failure (a full disk, a
 // read-only folder) the temporary file is removed, the old file stays whole and `error` says why.
 bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -15,8 +15,9 @@ public:
     // Shows the file or folder at `path` selected in a file manager window; where no file manager
     // answers, opens the folder that holds it. Returns at once; nothing is reported.
     virtual void reveal(const QString& path) = 0;
-    // The icon for the file at `path`, by its type (a generic one where nothing exists). Main thread.
-    virtual QIcon icon(const QString& path) = 0;
+    // The icon for the file at `path`, by its name's type, or a folder's (a generic one where nothing
+    // matches). Never asks the file system: the caller says whether it is a folder. Main thread.
+    virtual QIcon icon(const QString& path, bool isFolder) = 0;
 
     static Workspace& shared();
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Modules/VarekModule.h"
+#include "Services/VarekModule.h"
 
 #include <functional>
 #include <optional>

@@ -19,8 +19,6 @@ class RecentFiles final : public QObject {
 
 public:
     static constexpr int kLimit = 20;
-    static inline const QString kImageKey = QStringLiteral("imageInfo.recents");
-    static inline const QString kAudioKey = QStringLiteral("audioInfo.recents");
 
     RecentFiles(Defaults& defaults, Clock& clock, QString key, int limit = kLimit, QObject* parent = nullptr);
 

@@ -23,8 +23,6 @@ void RecentThumbnails::load(const QString& path, QObject* context, std::function
         if (!self)
             return;
         Background::deliver(self.data(), [self, receiver, path, image, done] {
-            if (!self)
-                return;
             if (!image.isNull())
                 self->store(path, image);
             if (receiver)

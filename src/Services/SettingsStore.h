@@ -4,7 +4,7 @@
 #include "Core/AppearancePreference.h"
 #include "Core/KitPreferences.h"
 #include "Core/NotchTheme.h"
-#include "Modules/VarekModule.h"
+#include "Services/VarekModule.h"
 
 #include <QObject>
 #include <QSet>

@@ -7,35 +7,19 @@
 
 #include <QPointer>
 
-namespace {
-
-std::optional<KeyCombo> defaultCombo(ShortcutAction action)
-{
-    constexpr quint32 commandShift = CarbonModifier::command | CarbonModifier::shift;
-    switch (action) {
-    case ShortcutAction::openClipboard:
-        return KeyCombo{9, commandShift};
-    case ShortcutAction::pickColor:
-        return KeyCombo{8, commandShift};
-    case ShortcutAction::toggleNotch:
-        break;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
-ShortcutService::ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, ToolAction toolAction,
-                                 QObject* parent)
+ShortcutService::ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, Combos defaultCombos,
+                                 ToolAction toolAction, QObject* parent)
     : QObject(parent), defaults_(defaults), hotKeys_(hotKeys), panel_(std::move(panel)),
       toolAction_(std::move(toolAction))
 {
     for (ShortcutAction action : ShortcutAction::allCases()) {
         const QVariant stored = defaults_.value(defaultsKey(action));
         // Only data counts as stored; a cleared or unreadable entry keeps the action without a key.
-        const std::optional<KeyCombo> combo = Defaults::kindOf(stored) == Defaults::Kind::Bytes
-            ? KeyCombo::fromJson(stored.toByteArray())
-            : defaultCombo(action);
+        std::optional<KeyCombo> combo;
+        if (Defaults::kindOf(stored) == Defaults::Kind::Bytes)
+            combo = KeyCombo::fromJson(stored.toByteArray());
+        else if (auto it = defaultCombos.constFind(action); it != defaultCombos.constEnd())
+            combo = *it;
         if (combo)
             combos_.insert(action, *combo);
     }

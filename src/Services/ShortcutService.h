@@ -27,9 +27,11 @@ public:
     // service's own.
     using ToolAction = std::function<void(ShortcutAction, PanelControl&)>;
 
-    // `panel`: the panel to act on at the time of a press (none before it exists).
-    ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, ToolAction toolAction = {},
-                    QObject* parent = nullptr);
+    // `panel`: the panel to act on at the time of a press (none before it exists). `defaultCombos`: each
+    // action's combination while the user has stored none (the tools' descriptors say theirs:
+    // ModuleDescriptor::hotKeyDefaults()).
+    ShortcutService(Defaults& defaults, HotKeys& hotKeys, PanelProvider panel, Combos defaultCombos,
+                    ToolAction toolAction = {}, QObject* parent = nullptr);
     // The program's one instance (the composition root's).
     static ShortcutService& shared();
 

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,6 +79,12 @@ public:
         QObject::connect(&settings, &SettingsStore::enabledModulesChanged, enable_,
                          [this, &settings] { enable_->setCheckedSilently(settings.enabledModules().contains(module_)); });
         line->addWidget(enable_);
+        // From the keyboard the row moves up and down with Alt+Up and Alt+Down, its switch keeping the focus.
+        for (const auto& [keys, step] : {std::pair(QKeySequence(Qt::ALT | Qt::Key_Up), -1),
+                                         std::pair(QKeySequence(Qt::ALT | Qt::Key_Down), 1)}) {
+            auto* shortcut = new QShortcut(keys, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, this, [this, step = step] { page_.moveBy(module_, step); });
+        }
     }
 
     KitSwitch* enableSwitch() const { return enable_; }
@@ -156,7 +163,7 @@ ModulesSettings::ModulesSettings(SettingsServices services, QWidget* parent) : Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* group = new SettingsGroup(QStringLiteral("Tools"), QStringLiteral("Drag to reorder. The order here is the order in the notch."), this);
+    auto* group = new SettingsGroup(QStringLiteral("Tools"), QStringLiteral("Drag to reorder, or press Alt+Up and Alt+Down on a tool. The order here is the order in the notch."), this);
     auto* list = new QWidget;
     list_ = new QVBoxLayout(list);
     list_->setContentsMargins(0, 0, 0, 0);
@@ -191,6 +198,16 @@ void ModulesSettings::dragEntered(const QString& draggedText, VarekModule target
     Motion::withAnimation(Motion::quick(), [&] { services_.settings.moveModule(move->first, move->second); });
 }
 
+void ModulesSettings::moveBy(VarekModule module, int step)
+{
+    const VarekModuleList order = services_.settings.moduleOrder();
+    const qsizetype from = order.indexOf(module);
+    const qsizetype to = from + step;
+    if (from < 0 || to < 0 || to >= order.size())
+        return;
+    Motion::withAnimation(Motion::quick(), [&] { services_.settings.moveModule(from, to); });
+}
+
 void ModulesSettings::placeRows()
 {
     // The same row widgets, moved into the store's order: a row may be the source of a running drag.
@@ -204,6 +221,15 @@ void ModulesSettings::placeRows()
         list_->insertWidget(index, row);
         row->setFirst(index == 0);
         ++index;
+    }
+    // Tab goes down the switches in the order shown.
+    QWidget* previous = nullptr;
+    for (VarekModule m : order) {
+        QWidget* current = switchFor(m);
+        if (previous && current)
+            QWidget::setTabOrder(previous, current);
+        if (current)
+            previous = current;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Modules/VarekModule.h"
+#include "Services/VarekModule.h"
 #include "Settings/SettingsServices.h"
 
 #include <QHash>
@@ -27,6 +27,9 @@ public:
 
     // What a drag entering `target`'s row does (the drop delegate's entry step).
     void dragEntered(const QString& draggedText, VarekModule target);
+    // Moves `module` one place up (-1) or down (1), as Alt+Up and Alt+Down on its row do; nothing past
+    // either end.
+    void moveBy(VarekModule module, int step);
 
     QWidget* rowFor(VarekModule module) const { return rows_.value(module.rawValue()); }
     KitSwitch* switchFor(VarekModule module) const;

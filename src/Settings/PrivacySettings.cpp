@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -76,6 +77,8 @@ PrivacySettings::PrivacySettings(SettingsServices services, QWidget* parent) : Q
         this);
     editor_ = new QPlainTextEdit;
     editor_->setObjectName(QStringLiteral("excludedApps"));
+    editor_->setAccessibleName(QStringLiteral("Excluded Apps"));
+    editor_->verticalScrollBar()->setAccessibleName(QStringLiteral("Excluded Apps"));
     editor_->setFont(Theme::Font::monospaced(11.5, QFont::Normal));
     editor_->setFrameShape(QFrame::NoFrame);
     editor_->setFixedHeight(92);

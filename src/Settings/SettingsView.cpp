@@ -190,6 +190,7 @@ void SettingsView::showPage(SettingsSection section)
     }
     scroll_->setWidget(holder);
     scroll_->setAccessibleName(section.title());
+    scroll_->verticalScrollBar()->setAccessibleName(section.title());
     title_->setText(section.title());
     scroll_->verticalScrollBar()->setValue(0);
 }

@@ -49,6 +49,8 @@ dialog() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 shown() { [ -n "$(dialog "$1")" ]; }
 hidden() { [ -z "$(dialog "$1")" ]; }
 panel=900x420+$((cx - 450))+0
+# The panel below its header, whose buttons keep the pointer's hover and the keyboard's ring.
+body=900x360+$((cx - 450))+60
 root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
 
 # The child of the root holding window ID: the window manager's frame.
@@ -97,13 +99,13 @@ cancel() {
     wait_for 10 "the dialog to close" hidden "$1"
     wait_for 10 "the focus back on the other program" otherIsActive
     wait_settled
-    [ "$(region "$panel")" = "$before" ] || fail "cancelling \"$1\" changed the panel"
+    [ "$(region "$body")" = "$before" ] || fail "cancelling \"$1\" changed the panel"
 }
 
 openTool 5
 xdotool mousemove "$((cx + 270))" 46
 wait_settled
-before=$(region "$panel")
+before=$(region "$body")
 choose "Choose an image to inspect." image-chooser
 cancel "Choose an image to inspect."
 [ -z "$(summaries imageInfo.recents)" ] || fail "a cancelled dialog recorded a file: $(summaries imageInfo.recents)"
@@ -113,7 +115,7 @@ xdotool mousemove "$((cx + 45))" 92 click 1
 wait_settled
 xdotool mousemove "$((cx + 270))" 46
 wait_settled
-before=$(region "$panel")
+before=$(region "$body")
 choose "Choose the folders you want one click away." folder-chooser
 cancel "Choose the folders you want one click away."
 [ ! -e "$XDG_DATA_HOME/Quillbay/projects.json" ] || grep -q '^\[\]$' "$XDG_DATA_HOME/Quillbay/projects.json" \

@@ -44,7 +44,7 @@ helper=$prefix/lib/quillbay/quillbay-thumbnail
 module=$prefix/lib/quillbay/quillbay-media.so
 [ -f "$module" ] || fail "no media module in lib/quillbay/"
 [ "$(ls "$prefix/bin")" = quillbay ] || fail "bin/ holds more than the program: $(ls "$prefix/bin")"
-for program in "$prefix/bin/quillbay" "$helper" "$module"; do
+for program in "$prefix/bin/quillbay" "$prefix"/lib/quillbay/*; do
   sections=$(readelf -SW "$program" | { grep -oE '\.(z?debug|gnu_debug)[a-z_]*' || true; } | sort -u | tr '\n' ' ')
   [ -z "$sections" ] || fail "$(basename "$program") is not stripped: $sections"
 done
@@ -95,12 +95,7 @@ wait_for 10 "a click to open the selector" drawn "$((cx - 280))" 80
 xdotool key 3
 red=0
 thumbnail() {
-  import -window root -crop "900x400+$((cx - 450))+0" +repage "$art/assets.png"
-  # Pixels with red above 0.8 and green and blue below 0.25.
-  red=$(convert-im6.q16 "$art/assets.png" -depth 8 rgb:- | python3 -c '
-import sys
-d = sys.stdin.buffer.read()
-print(sum(1 for i in range(0, len(d) - 2, 3) if d[i] > 204 and d[i + 1] < 64 and d[i + 2] < 64))')
+  red=$(red_pixels "900x400+$((cx - 450))+0" "$art/assets.png")
   [ "$red" -gt 1500 ]
 }
 poll 20 thumbnail || fail "the PDF's thumbnail did not appear ($red red pixels)"

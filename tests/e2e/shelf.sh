@@ -79,12 +79,7 @@ grep -q 'notes.txt' "$support/shelf.json" || fail "the dropped file was not stag
 # The tool shows the grid; the four red fixtures have their thumbnails (the damaged PDF has none).
 red=0
 thumbnails() {
-  import -window root -crop "900x400+$((cx - 450))+0" +repage "$out/assets.png"
-  # Pixels with red above 0.8 and green and blue below 0.25.
-  red=$(convert-im6.q16 "$out/assets.png" -depth 8 rgb:- | python3 -c '
-import sys
-d = sys.stdin.buffer.read()
-print(sum(1 for i in range(0, len(d) - 2, 3) if d[i] > 204 and d[i + 1] < 64 and d[i + 2] < 64))')
+  red=$(red_pixels "900x400+$((cx - 450))+0" "$out/assets.png")
   [ "$red" -gt 6000 ]
 }
 poll 20 thumbnails || fail "the thumbnails did not appear ($red red pixels)"

@@ -22,6 +22,12 @@ void FakeBackground::run(Priority priority, std::function<void()> work)
     work_.push_back(std::move(work));
 }
 
+void FakeBackground::runOnUserFiles(std::function<void()> work)
+{
+    ++userFileJobs;
+    work_.push_back(std::move(work));
+}
+
 std::shared_ptr<SerialWriter> FakeBackground::writer(const QString& name)
 {
     auto& w = writers_[name];
@@ -38,6 +44,13 @@ void FakeBackground::flushAll()
 
 int FakeBackground::runPending()
 {
+    const int n = runWork();
+    flushAll();
+    return n;
+}
+
+int FakeBackground::runWork()
+{
     int n = 0;
     while (!work_.empty()) {
         auto job = std::move(work_.front());
@@ -45,7 +58,6 @@ int FakeBackground::runPending()
         job();
         ++n;
     }
-    flushAll();
     return n;
 }
 

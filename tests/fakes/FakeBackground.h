@@ -10,16 +10,21 @@
 class FakeBackground final : public Background {
 public:
     void run(Priority priority, std::function<void()> work) override;
+    // Queued with the rest, and counted.
+    void runOnUserFiles(std::function<void()> work) override;
     std::shared_ptr<SerialWriter> writer(const QString& name) override;
     void flushAll() override;
 
     // Runs queued work (and whatever it queues) until none is left; returns how many jobs ran.
     int runPending();
+    // The same, but the writers' snapshots stay pending.
+    int runWork();
     int pendingWork() const { return static_cast<int>(work_.size()); }
     // Submitted but not yet written snapshots of one writer.
     int pendingWrites(const QString& name) const;
     int writesDone(const QString& name) const;
     QList<Priority> priorities;
+    int userFileJobs = 0;
 
 private:
     class Writer;

@@ -15,7 +15,7 @@ public:
         return result;
     }
     void reveal(const QString& path) override { revealed.append(path); }
-    QIcon icon(const QString& path) override
+    QIcon icon(const QString& path, bool) override
     {
         iconsAsked.append(path);
         return {};

@@ -42,6 +42,7 @@ private:
 class NullBackground final : public Background {
 public:
     void run(Priority, std::function<void()>) override {}
+    void runOnUserFiles(std::function<void()>) override {}
     std::shared_ptr<SerialWriter> writer(const QString&) override { return std::make_shared<Writer>(); }
     void flushAll() override {}
 
@@ -156,7 +157,7 @@ class NullWorkspace final : public Workspace {
 public:
     bool open(const QUrl&) override { return false; }
     void reveal(const QString&) override {}
-    QIcon icon(const QString&) override { return {}; }
+    QIcon icon(const QString&, bool) override { return {}; }
 };
 
 // Every alert is closed without a button.

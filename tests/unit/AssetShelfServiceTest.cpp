@@ -144,7 +144,7 @@ TEST_F(AssetShelfTest, AudioIsJudgedByNameAndNeverForAFolder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        EXPECT_EQ((ShelfItem{QUuid::createUuid(), c.path, 0}.isAudio()), c.audio);
+        EXPECT_EQ((ShelfItem{QUuid::createUuid(), c.path, 0}.isAudio(QFileInfo(c.path).isDir())), c.audio);
     }
 }
 
@@ -217,6 +217,11 @@ TEST_F(AssetShelfTest, LoadingPrunesWhatIsGoneAndRewritesAtOnce)
     env.settle();
     env.resetShelf();
     QFile::remove(gone);
+    // Nothing is looked at on the main thread: the workers for user files report what has gone.
+    EXPECT_EQ(shelf().items().size(), 2);
+    EXPECT_GT(env.background.userFileJobs, 0);
+    env.background.runWork();
+    QCoreApplication::sendPostedEvents();
     ASSERT_EQ(shelf().items().size(), 1);
     EXPECT_EQ(shelf().items().first().path, kept);
     EXPECT_EQ(env.background.pendingWrites(env.shelfPath()), 1);
@@ -226,6 +231,8 @@ TEST_F(AssetShelfTest, LoadingPrunesWhatIsGoneAndRewritesAtOnce)
     // Nothing gone: nothing written.
     env.resetShelf();
     shelf();
+    env.background.runWork();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(env.background.pendingWrites(env.shelfPath()), 0);
 }
 
@@ -324,6 +331,36 @@ TEST(AssetsHeights, ShelfHeightByCount)
         SCOPED_TRACE(c.count);
         EXPECT_EQ(AssetsModuleView::shelfHeight(c.count), c.height);
     }
+}
+
+TEST_F(AssetShelfTest, OpeningOrShowingWhatHasGoneDoesNothing)
+{
+    // A staged file and a pinned folder, both deleted after they were listed: neither "Open" nor "Show
+    // in File Manager" reaches the desktop (which would open the parent folder instead).
+    const QString file = makeFile("gone.txt");
+    const QString folder = makeFolder("Gone");
+    shelf().add({url(file)});
+    env.projects().add({url(folder)});
+    env.settle();
+    QFile::remove(file);
+    QDir(folder).removeRecursively();
+    shelf().open(shelf().items().first());
+    shelf().reveal(shelf().items().first());
+    env.projects().open(env.projects().projects().first());
+    env.projects().reveal(env.projects().projects().first());
+    env.settle();
+    EXPECT_TRUE(env.workspace.opened.isEmpty());
+    EXPECT_TRUE(env.workspace.revealed.isEmpty());
+
+    // Still there: both reach it, after a worker for user files looked.
+    const QString kept = makeFile("kept.txt");
+    shelf().add({url(kept)});
+    shelf().open(shelf().items().first());
+    shelf().reveal(shelf().items().first());
+    EXPECT_TRUE(env.workspace.opened.isEmpty()) << "nothing is looked at on the main thread";
+    env.settle();
+    EXPECT_EQ(env.workspace.opened, QList<QUrl>{url(kept)});
+    EXPECT_EQ(env.workspace.revealed, QStringList{kept});
 }
 
 // A start with staged files makes no thumbnail (nor loads what makes them) until the shelf draws the

@@ -2,7 +2,7 @@
 #include "FakeBackground.h"
 #include "FakeClock.h"
 #include "FakePasteboard.h"
-#include "CountingPanelControl.h"
+#include "RecordingPanel.h"
 #include "FakePlatform.h"
 #include "MemoryDefaults.h"
 #include "Modules/Clipboard/ClipboardListModel.h"
@@ -67,7 +67,7 @@ protected:
     FakeClock clock;
     FakeBackground background;
     FakeHaptics haptics;
-    CountingPanelControl panel;
+    RecordingPanel panel;
     std::unique_ptr<ClipboardService> service;
     std::unique_ptr<ClipboardListModel> model;
 };

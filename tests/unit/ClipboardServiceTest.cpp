@@ -475,6 +475,7 @@ TEST_F(ClipboardServiceTest, EachSaveWritesItsOwnSnapshot)
             std::deque<std::function<void()>> jobs;
         };
         void run(Priority, std::function<void()>) override {}
+        void runOnUserFiles(std::function<void()>) override {}
         std::shared_ptr<SerialWriter> writer(const QString&) override { return w; }
         void flushAll() override {}
         std::shared_ptr<Writer> w = std::make_shared<Writer>();

@@ -1,7 +1,7 @@
 #include "FakeColorSampler.h"
 #include "MemoryDefaults.h"
 #include "Modules/Color/ColorService.h"
-#include "Services/PanelControl.h"
+#include "RecordingPanel.h"
 
 #include <QSignalSpy>
 
@@ -11,25 +11,6 @@
 #include <memory>
 
 namespace {
-
-// What the service asks of the panel, in order.
-class HoldingPanel final : public PanelControl {
-public:
-    void present(std::optional<VarekModule>, bool, bool) override {}
-    void dismiss() override {}
-    void collapse() override {}
-    bool isExpanded() const override { return true; }
-    void setSuppressAutoCollapse(bool h) override
-    {
-        hold = h;
-        log.append(h ? QStringLiteral("hold") : QStringLiteral("release"));
-    }
-    void releaseAutoCollapse(double) override {}
-    void makeKey() override { log.append(QStringLiteral("key")); }
-
-    bool hold = false;
-    QStringList log;
-};
 
 SampledColor grey(int i)
 {
@@ -75,7 +56,7 @@ protected:
 
     MemoryDefaults defaults;
     FakeColorSampler sampler;
-    HoldingPanel panel;
+    RecordingPanel panel;
     int completions = 0;
     std::unique_ptr<ColorService> service_;
 };
@@ -196,7 +177,7 @@ TEST_F(ColorServiceTest, APickIsRecordedAndAnswered)
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(service().recents(), QList<SampledColor>{*answer});
     EXPECT_EQ(stored(ColorService::recentsKey), service().recents());
-    EXPECT_EQ(panel.log, (QStringList{"hold", "release", "key"}));
+    EXPECT_EQ(panel.log(), (QStringList{"hold 1", "hold 0", "key"}));
     EXPECT_FALSE(service().isSampling());
 }
 
@@ -208,12 +189,12 @@ TEST_F(ColorServiceTest, CancelRecordsNothingReleasesTheHoldAndMakesThePanelKey)
         ++completions;
     });
     EXPECT_TRUE(service().isSampling());
-    EXPECT_TRUE(panel.hold);
+    EXPECT_TRUE(panel.held);
     sampler.cancel();
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(service().isSampling());
-    EXPECT_FALSE(panel.hold);
-    EXPECT_EQ(panel.log, (QStringList{"hold", "release", "key"}));
+    EXPECT_FALSE(panel.held);
+    EXPECT_EQ(panel.log(), (QStringList{"hold 1", "hold 0", "key"}));
     EXPECT_EQ(service().recents(), greys(0, 2));
     EXPECT_TRUE(defaults.writes.isEmpty());
 }
@@ -227,7 +208,7 @@ TEST_F(ColorServiceTest, ASecondSampleWhileOneIsUpGetsNoSamplerAndNoCompletion)
     sampler.pick(1, 0, 0);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
-    EXPECT_EQ(panel.log, (QStringList{"hold", "release", "key"}));
+    EXPECT_EQ(panel.log(), (QStringList{"hold 1", "hold 0", "key"}));
     // Afterwards a new sampling runs again.
     service().sample([&](std::optional<SampledColor>) { ++second; });
     EXPECT_EQ(sampler.shows, 2);

@@ -4,11 +4,11 @@
 #include "Platform/Linux/JsonFileDefaults.h"
 #include "Platform/Linux/XdgLoginItem.h"
 #include "Platform/XdgPaths.h"
+#include "RecordingPanel.h"
 #include "Services/AppPaths.h"
 #include "Services/FileChooser.h"
 #include "Services/ForegroundSession.h"
 #include "Services/LaunchAtLogin.h"
-#include "Services/PanelControl.h"
 #include "Utilities/RelativeTime.h"
 #include "support/TestSupport.h"
 
@@ -26,37 +26,12 @@
 
 namespace {
 
-// Records what the file chooser asks of the panel, on the fake clock like the real controller.
-class RecordingPanel final : public PanelControl {
-public:
-    explicit RecordingPanel(FakeClock& clock) : clock_(clock) {}
-    void present(std::optional<VarekModule>, bool, bool) override { calls << "present"; }
-    void dismiss() override { calls << "dismiss"; }
-    void collapse() override { calls << "collapse"; }
-    bool isExpanded() const override { return false; }
-    void setSuppressAutoCollapse(bool hold) override
-    {
-        held = hold;
-        calls << (hold ? "hold" : "unhold");
-    }
-    void releaseAutoCollapse(double after) override
-    {
-        calls << QStringLiteral("release %1").arg(after);
-        if (!(after > 0))
-            held = false;
-        else
-            release_ = clock_.after(after, [this] { held = false; });
-    }
-    bool held = false;
-    QStringList calls;
-
-private:
-    FakeClock& clock_;
-    TaskHandle release_;
-};
-
 struct Fixture {
-    Fixture() : panel(clock) { ForegroundSession::resetForTesting(); }
+    Fixture()
+    {
+        ForegroundSession::resetForTesting();
+        panel.expanded = false;
+    }
     FakeClock clock;
     FakeApplication app;
     FakeFileDialogs dialogs;
@@ -115,7 +90,7 @@ TEST(FileChooser, CancelAndChooseOrdering)
         EXPECT_EQ(depthSeen, 0); // the session ended before the completion ran
         EXPECT_EQ(got.has_value(), choose);
         // A cancel ends the hold at once; a chosen file keeps the panel up a moment longer.
-        EXPECT_EQ(fx.panel.calls.last(), choose ? "release 0.4" : "release 0");
+        EXPECT_EQ(fx.panel.log().last(), choose ? "release 0.4" : "release 0");
         if (choose) {
             fx.clock.advance(0.39);
             EXPECT_TRUE(fx.panel.held);

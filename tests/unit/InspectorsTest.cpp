@@ -297,6 +297,9 @@ TEST_F(AudioInspectorTest, OpeningAMissingRecentForgetsItAndAnExistingOneLoads)
 
     bool done = false;
     audio.open(audio.recents().items()[1], [&] { done = true; });
+    // Looked at by a worker for user files, never on the main thread.
+    EXPECT_FALSE(done);
+    settle();
     EXPECT_TRUE(done);
     EXPECT_TRUE(audio.rejected());
     ASSERT_EQ(audio.recents().items().size(), 1);
@@ -394,9 +397,12 @@ TEST_F(ImageInspectorTest, OpeningAMissingRecentForgetsIt)
     image.load(file(kept));
     image.clear();
     image.open(image.recents().items()[1]);
+    EXPECT_FALSE(image.rejected()) << "looked at by a worker for user files, never on the main thread";
+    settle();
     EXPECT_TRUE(image.rejected());
     EXPECT_EQ(image.recents().items().size(), 1);
     image.open(image.recents().items()[0]);
+    settle();
     EXPECT_EQ(image.url(), file(kept));
 }
 

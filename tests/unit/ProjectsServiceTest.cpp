@@ -3,7 +3,7 @@
 #include "Modules/Projects/ProjectsModuleView.h"
 #include "Platform/Facility.h"
 #include "Services/ForegroundSession.h"
-#include "Services/PanelControl.h"
+#include "RecordingPanel.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeShelf.h"
 
@@ -14,21 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Records the panel calls a folder dialog makes, in order.
-class HoldLog final : public PanelControl {
-public:
-    void present(std::optional<VarekModule> module, bool takeFocus, bool hover) override
-    {
-        log.append(QStringLiteral("present %1 %2 %3").arg(module ? module->rawValue() : QStringLiteral("-")).arg(takeFocus).arg(hover));
-    }
-    void dismiss() override { log.append(QStringLiteral("dismiss")); }
-    void collapse() override {}
-    bool isExpanded() const override { return true; }
-    void setSuppressAutoCollapse(bool hold) override { log.append(QStringLiteral("hold %1").arg(hold)); }
-    void releaseAutoCollapse(double after) override { log.append(QStringLiteral("release %1").arg(after)); }
-    QStringList log;
-};
 
 class ProjectsTest : public ::testing::Test {
 protected:
@@ -187,29 +172,29 @@ TEST_F(ProjectsTest, TheFolderDialogHoldsThePanelAndReleasesItAfterwards)
 {
     FakeApplication application;
     Platform::ScopedInstall<Application> installApp(&application);
-    HoldLog panel;
+    RecordingPanel panel;
     env.panel = &panel;
     const QString a = folder("A");
 
     // Confirmed: added, the tool shown even when nothing is new, the hold ends 0.4 s later.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        panel.log.clear();
+        panel.clearLog();
         projects().promptToAdd();
         EXPECT_EQ(env.dialogs.lastPrompt, QStringLiteral("Add Project"));
         EXPECT_EQ(env.dialogs.lastMessage, QStringLiteral("Choose the folders you want one click away."));
         EXPECT_EQ(ForegroundSession::depth(), 1);
         env.dialogs.answerFolders(QStringList{a});
         EXPECT_EQ(ForegroundSession::depth(), 0);
-        EXPECT_EQ(panel.log, (QStringList{"hold 1", "present projects 1 0", "release 0.4"}));
+        EXPECT_EQ(panel.log(), (QStringList{"hold 1", "present projects focus=1 hover=0", "release 0.4"}));
         EXPECT_EQ(projects().projects().size(), 1);
     }
 
     // Cancelled: the hold ends at once and nothing is presented.
-    panel.log.clear();
+    panel.clearLog();
     projects().promptToAdd();
     env.dialogs.answerFolders(std::nullopt);
-    EXPECT_EQ(panel.log, (QStringList{"hold 1", "release 0"}));
+    EXPECT_EQ(panel.log(), (QStringList{"hold 1", "release 0"}));
     EXPECT_EQ(ForegroundSession::depth(), 0);
     EXPECT_EQ(application.policy, Application::Policy::Accessory);
 }

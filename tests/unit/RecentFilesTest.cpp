@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kKey = RecentFiles::kImageKey;
+const QString kKey = QStringLiteral("imageInfo.recents");
 
 QUrl fileUrl(const QString& path)
 {

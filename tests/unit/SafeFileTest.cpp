@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -110,6 +112,30 @@ TEST(SafeFile, KeepsTheNewestUnreadableCopyAsideForItsOwnerOnly)
     ASSERT_TRUE(QDir(dir.path()).mkdir("blocked.json/inside"));
     EXPECT_FALSE(SafeFile::writeAtomically(dir.filePath("blocked.json"), "[]", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SafeFile, ASaveKilledHalfwayLeavesTheOldFileAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("history.json");
+    ASSERT_TRUE(SafeFile::writeAtomically(path, "[\"old\"]"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SafeFile::writeAtomically(path, [](QIODevice& out) {
+            out.write(QByteArray(1 << 20, 'x'));
+            ::raise(SIGKILL); // as kill -9 or a crash in the middle of a large save would
+            return true;
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"history.json"});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "[\"old\"]");
 }
 
 TEST(JsonReader, ReadsStrictJsonIntoVariants)

@@ -4,6 +4,7 @@
 #include "Core/SegmentedPicker.h"
 #include "FakeHotKeys.h"
 #include "MemoryDefaults.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Platform/Facility.h"
 #include "Services/SettingsStore.h"
 #include "Services/ShortcutService.h"
@@ -192,7 +193,7 @@ TEST(ShortcutRecorder, ClassifiesEachPress)
     FakeHotKeys hotKeys;
     hotKeys.names = {{0, QStringLiteral("a")}, {9, QStringLiteral("v")}, {8, QStringLiteral("c")}};
     Platform::ScopedInstall<HotKeys> install(&hotKeys);
-    ShortcutService shortcuts(defaults, hotKeys, [] { return nullptr; });
+    ShortcutService shortcuts(defaults, hotKeys, [] { return nullptr; }, ModuleDescriptor::hotKeyDefaults());
     using Kind = ShortcutRecorder::Outcome::Kind;
     const auto cmdShift = Qt::MetaModifier | Qt::ShiftModifier;
     struct Case {

@@ -7,6 +7,7 @@
 #include "Modules/ModuleDescriptor.h"
 #include "Services/SettingsStore.h"
 #include "Platform/Facility.h"
+#include "RecordingPanel.h"
 #include "Services/PanelControl.h"
 #include "Services/ShortcutService.h"
 #include "support/TestSupport.h"
@@ -22,35 +23,14 @@ const KeyCombo kClipboardDefault{9, kCommandShift};
 const KeyCombo kColorDefault{8, kCommandShift};
 const KeyCombo kCommandOptionN{45, CarbonModifier::command | CarbonModifier::option};
 
-class RecordingPanel final : public PanelControl {
-public:
-    explicit RecordingPanel(QStringList& log) : log_(log) {}
-    void present(std::optional<VarekModule> module, bool takeFocus, bool hoverInitiated) override
-    {
-        log_.append(QStringLiteral("present %1 %2 %3")
-                        .arg(module ? module->rawValue() : QStringLiteral("selector"))
-                        .arg(takeFocus)
-                        .arg(hoverInitiated));
-    }
-    void dismiss() override { log_.append(QStringLiteral("dismiss")); }
-    void collapse() override { log_.append(QStringLiteral("collapse")); }
-    bool isExpanded() const override { return expanded; }
-    void setSuppressAutoCollapse(bool) override {}
-    void releaseAutoCollapse(double) override {}
-
-    bool expanded = false;
-
-private:
-    QStringList& log_;
-};
-
 class ShortcutServiceTest : public ::testing::Test {
 protected:
     std::unique_ptr<ShortcutService> make()
     {
         modules.provide(&colors);
+        panel.expanded = false;
         auto s = std::make_unique<ShortcutService>(
-            defaults, keys, [this] { return &panel; },
+            defaults, keys, [this] { return &panel; }, ModuleDescriptor::hotKeyDefaults(),
             [this](ShortcutAction action, PanelControl& p) { ModuleDescriptor::performHotKey(action, p, modules); });
         QObject::connect(s.get(), &ShortcutService::performed, [this](ShortcutAction a) {
             if (a == ShortcutAction::pickColor)
@@ -202,10 +182,10 @@ TEST_F(ShortcutServiceTest, PressesActOnThePanelAfterTheLoopTurns)
     };
     const Case cases[] = {
         {1, true, {QStringLiteral("dismiss")}},
-        {1, false, {QStringLiteral("present selector 1 0")}},
-        {2, false, {QStringLiteral("present clipboard 1 0")}},
-        {2, true, {QStringLiteral("present clipboard 1 0")}},
-        {3, false, {QStringLiteral("present color 1 0"), QStringLiteral("sample")}},
+        {1, false, {QStringLiteral("present selector focus=1 hover=0")}},
+        {2, false, {QStringLiteral("present clipboard focus=1 hover=0")}},
+        {2, true, {QStringLiteral("present clipboard focus=1 hover=0")}},
+        {3, false, {QStringLiteral("present color focus=1 hover=0"), QStringLiteral("hold 1"), QStringLiteral("sample")}},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -221,7 +201,8 @@ TEST_F(ShortcutServiceTest, PressesActOnThePanelAfterTheLoopTurns)
 
 TEST_F(ShortcutServiceTest, PressWithoutPanelOrAfterTheServiceIsGoneDoesNothing)
 {
-    ShortcutService noPanel(defaults, keys, [] { return static_cast<PanelControl*>(nullptr); });
+    ShortcutService noPanel(defaults, keys, [] { return static_cast<PanelControl*>(nullptr); },
+                            ModuleDescriptor::hotKeyDefaults());
     noPanel.start();
     keys.press(2);
     drainEvents();

@@ -43,8 +43,8 @@ TEST(ThemeFont, SectionLabelStyle)
     EXPECT_NEAR(dark.font.letterSpacing(), 0.6, 1.0 / 64); // Qt keeps spacing in 1/64 pixel
     EXPECT_EQ(dark.font.letterSpacingType(), QFont::AbsoluteSpacing);
     EXPECT_EQ(Theme::Font::pixelSize(dark.font), 10);
-    EXPECT_EQ(dark.color, QColor::fromRgbF(1, 1, 1, 0.36f));
-    EXPECT_EQ(sectionLabelStyle(ColorScheme::light).color, QColor::fromRgbF(0, 0, 0, 0.3f));
+    EXPECT_EQ(dark.color, QColor::fromRgbF(1, 1, 1, 0.5f));
+    EXPECT_EQ(sectionLabelStyle(ColorScheme::light).color, QColor::fromRgbF(0, 0, 0, 0.58f));
 }
 
 TEST(ThemeFont, TextIsDrawnWithTheGlyphsOfItsOwnCharacters)

@@ -8,7 +8,11 @@
 #include "Core/SegmentedPicker.h"
 #include "Core/SymbolButton.h"
 #include "Modules/ModuleAccessibility.h"
+#include "Core/SoftButton.h"
+#include "MemoryDefaults.h"
 #include "Modules/ModuleStrip.h"
+#include "Modules/RecentFilesStrip.h"
+#include "Services/SettingsStore.h"
 #include "Onboarding/OnboardingFooter.h"
 #include "Onboarding/ToolTour.h"
 #include "Settings/SettingsAccessibility.h"
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +189,45 @@ TEST_F(AccessibilityTest, TheToolStripTilesAreTabsAndTheActiveOneIsSelected)
     tabs->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     drain();
     EXPECT_EQ(selected, QList<VarekModule>{VarekModule::assets});
+}
+
+TEST_F(AccessibilityTest, RecentFilesAreNamedChipsOrAListOfRowsWithTheirSummaries)
+{
+    QTemporaryDir dir;
+    QList<RecentFile> items;
+    for (const char* file : {"a.png", "b.png", "c.png", "d.png"}) {
+        const QString path = dir.filePath(QString::fromLatin1(file));
+        QFile(path).open(QIODevice::WriteOnly);
+        items.append({path, QString::fromLatin1(file), QStringLiteral("64 × 48 · PNG"), 1});
+    }
+    MemoryDefaults defaults;
+    SettingsStore settings{defaults};
+    bool expanded = false;
+    RecentFilesStrip strip({.symbol = QStringLiteral("photo")}, {.setExpanded = [&](bool on) { expanded = on; }},
+                           settings, nullptr, nullptr);
+    strip.resize(600, int(RecentFilesStrip::kExpandedHeight));
+    strip.setItems(items);
+
+    QAccessibleInterface* chip = of(strip.entries().value(0));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->role(), QAccessible::Button);
+    EXPECT_EQ(name(chip), QStringLiteral("a.png"));
+    EXPECT_EQ(chip->text(QAccessible::Description), QStringLiteral("64 × 48 · PNG"));
+    QAccessibleInterface* toggle = of(strip.toggleButton());
+    EXPECT_EQ(name(toggle), QStringLiteral("Show all · 4"));
+    EXPECT_TRUE(toggle->state().expandable);
+    EXPECT_TRUE(toggle->state().collapsed);
+
+    strip.setExpanded(true);
+    QAccessibleInterface* row = of(strip.entries().value(3));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::ListItem);
+    EXPECT_EQ(name(row), QStringLiteral("d.png"));
+    EXPECT_EQ(row->text(QAccessible::Description), QStringLiteral("64 × 48 · PNG"));
+    EXPECT_EQ(row->parent()->role(), QAccessible::List);
+    EXPECT_EQ(name(row->parent()), QStringLiteral("Recent files"));
+    EXPECT_EQ(name(toggle), QStringLiteral("Show less"));
+    EXPECT_TRUE(toggle->state().expanded);
 }
 
 TEST_F(AccessibilityTest, TheTourPickerReadsTheShownToolAsCheckedAndTheFirstPageHasNoBack)

@@ -9,6 +9,7 @@
 #include "Modules/Assets/AssetsModuleView.h"
 #include "Modules/ModuleChrome.h"
 #include "Modules/ModuleHeightKey.h"
+#include "RecordingPanel.h"
 #include "Services/PanelControl.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeShelf.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,7 @@ TEST_F(AssetsViewTest, DoubleClickOpensAndASingleClickDoesNothing)
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_TRUE(env.workspace.opened.isEmpty());
     QTest::mouseDClick(tile, Qt::LeftButton, {}, QPoint(40, 40));
+    env.settle();
     ASSERT_EQ(env.workspace.opened.size(), 1);
     EXPECT_EQ(env.workspace.opened.first(), QUrl::fromLocalFile(tile->item().path));
     EXPECT_EQ(env.shelf().items().size(), 1);
@@ -172,6 +175,7 @@ TEST_F(AssetsViewTest, TheContextMenuFollowsTheKindAndThePreview)
     EXPECT_TRUE(audio->isPlaying());
     EXPECT_TRUE(audio->playBadge()->isBadgeVisible()); // playing shows the badge without hover
     audio->perform(AssetTile::MenuEntry::Action::reveal);
+    env.settle();
     EXPECT_EQ(env.workspace.revealed, QStringList{audio->item().path});
     audio->perform(AssetTile::MenuEntry::Action::remove);
     drainEvents();
@@ -196,7 +200,7 @@ TEST_F(AssetsViewTest, HoverEnlargesAndShowsTheRemoveBadge)
 TEST_F(AssetsViewTest, TheDragCarriesTheFileForCopyOrLinkOnly)
 {
     const QString path = files.filePath(QStringLiteral("a b.png"));
-    std::unique_ptr<QMimeData> data(AssetTile::dragData(path));
+    std::unique_ptr<QMimeData> data(AssetTile::dragData(path, false));
     ASSERT_EQ(data->urls().size(), 1);
     EXPECT_EQ(data->urls().first(), QUrl::fromLocalFile(path));
     EXPECT_EQ(data->data(QStringLiteral("x-special/gnome-copied-files")),
@@ -215,6 +219,29 @@ TEST_F(AssetsViewTest, TheDragCarriesTheFileForCopyOrLinkOnly)
     EXPECT_EQ(pixmap.toImage().pixelColor(28, 28), QColor(Qt::red));
 }
 
+TEST_F(AssetsViewTest, AFileDeletedAfterItWasStagedGivesAnEmptyDrag)
+{
+    const QString kept = makeFile(QStringLiteral("kept.png"));
+    const QString gone = makeFile(QStringLiteral("gone.png"));
+    env.shelf().add({QUrl::fromLocalFile(kept), QUrl::fromLocalFile(gone)});
+    env.settle();
+    AssetTile* goneTile = view().tiles().at(0);
+    AssetTile* keptTile = view().tiles().at(1);
+    ASSERT_EQ(goneTile->item().path, gone);
+    env.settle();
+    QFile::remove(gone);
+    // The press that starts a drag has the file looked at again.
+    for (AssetTile* tile : {goneTile, keptTile}) {
+        QTest::mousePress(tile, Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(40, 40));
+    }
+    env.settle();
+    const std::unique_ptr<QMimeData> empty(goneTile->dragContents());
+    EXPECT_TRUE(empty->formats().isEmpty());
+    const std::unique_ptr<QMimeData> full(keptTile->dragContents());
+    EXPECT_EQ(full->urls(), QList<QUrl>{QUrl::fromLocalFile(kept)});
+}
+
 TEST_F(AssetsViewTest, FilesDroppedOnTheToolAreStagedAndTheDropIsAccepted)
 {
     const QString a = makeFile(QStringLiteral("a.txt"));
@@ -229,25 +256,9 @@ TEST_F(AssetsViewTest, FilesDroppedOnTheToolAreStagedAndTheDropIsAccepted)
     delete data;
 }
 
-namespace {
-
-// Records the panel's collapse hold.
-class HoldingPanel final : public PanelControl {
-public:
-    void present(std::optional<VarekModule>, bool, bool) override {}
-    void dismiss() override {}
-    void collapse() override {}
-    bool isExpanded() const override { return true; }
-    void setSuppressAutoCollapse(bool hold) override { log.append(QStringLiteral("hold %1").arg(hold)); }
-    void releaseAutoCollapse(double after) override { log.append(QStringLiteral("release %1").arg(after)); }
-    QStringList log;
-};
-
-} // namespace
-
 TEST_F(AssetsViewTest, ARunningDragKeepsItsTileAndHoldsThePanelOpen)
 {
-    HoldingPanel panel;
+    RecordingPanel panel;
     panel_ = &panel;
     stage(2);
     QPointer<AssetTile> dragged = view().tiles().at(0);
@@ -259,5 +270,29 @@ TEST_F(AssetsViewTest, ARunningDragKeepsItsTileAndHoldsThePanelOpen)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dragged);
     EXPECT_EQ(view().tiles().size(), 1);
-    EXPECT_EQ(panel.log, (QStringList{"hold 1", "release 0"}));
+    EXPECT_EQ(panel.log(), (QStringList{"hold 1", "release 0"}));
+}
+
+// A long shelf: the grid has tiles for the rows near the view only, and follows a scroll to the far end.
+TEST_F(AssetsViewTest, ALongShelfBuildsOnlyTheTilesNearTheView)
+{
+    stage(3000);
+    env.settle();
+    view();
+    drainEvents();
+    const QList<ShelfItem>& items = env.shelf().items();
+    QList<AssetTile*> tiles = view().tiles();
+    ASSERT_FALSE(tiles.isEmpty());
+    EXPECT_LE(tiles.size(), 8 * AssetsModuleView::kColumns);
+    EXPECT_EQ(tiles.first()->item().id, items.first().id);
+
+    QScrollBar* bar = view().scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    drainEvents();
+    tiles = view().tiles();
+    ASSERT_FALSE(tiles.isEmpty());
+    EXPECT_LE(tiles.size(), 8 * AssetsModuleView::kColumns);
+    EXPECT_EQ(tiles.last()->item().id, items.last().id);
+    QWidget* viewport = view().scrollArea()->viewport();
+    EXPECT_TRUE(viewport->rect().contains(tiles.last()->mapTo(viewport, tiles.last()->rect().center())));
 }

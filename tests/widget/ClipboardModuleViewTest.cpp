@@ -2,7 +2,7 @@
 #include "Core/Motion.h"
 #include "Core/GlyphButton.h"
 #include "Core/InlineSearchField.h"
-#include "CountingPanelControl.h"
+#include "RecordingPanel.h"
 #include "FakePlatform.h"
 #include "MemoryDefaults.h"
 #include "Modules/Clipboard/ClipboardModuleView.h"
@@ -128,7 +128,7 @@ protected:
     MemoryDefaults defaults;
     SettingsStore settings;
     FakeHaptics haptics;
-    CountingPanelControl panel;
+    RecordingPanel panel;
     std::unique_ptr<FakeClipboardHistory> history;
     std::unique_ptr<ClipboardModuleView> view;
     int backs = 0;

@@ -200,7 +200,7 @@ TEST(DropRouterView, ZonesAndTheirLook)
     EXPECT_EQ(resting.border.rgb(), QColor(Qt::white).rgb());
     EXPECT_NEAR(resting.symbol.alphaF(), 0.6, 0.005);
     EXPECT_NEAR(resting.title.alphaF(), 0.6, 0.005);
-    EXPECT_NEAR(resting.hint.alphaF(), 0.36, 0.005);
+    EXPECT_NEAR(resting.hint.alphaF(), 0.5, 0.005);
     EXPECT_NEAR(resting.fill.alphaF(), 0.065 * 0.6, 0.003);
     EXPECT_DOUBLE_EQ(resting.scale, 1);
 
@@ -217,5 +217,5 @@ TEST(DropRouterView, ZonesAndTheirLook)
     const auto light = DropRouterView::zoneLook(ColorScheme::light, 0);
     EXPECT_EQ(light.border.rgb(), QColor(Qt::black).rgb());
     EXPECT_NEAR(light.border.alphaF(), 0.085, 0.005);
-    EXPECT_NEAR(light.hint.alphaF(), 0.3, 0.005);
+    EXPECT_NEAR(light.hint.alphaF(), 0.58, 0.005);
 }

@@ -1,5 +1,6 @@
 #include "Core/EffectiveScheme.h"
 #include "Core/FocusRing.h"
+#include "Core/GlyphButton.h"
 #include "Core/KeyField.h"
 #include "Core/KitSwitch.h"
 #include "Core/Motion.h"
@@ -94,6 +95,11 @@ TEST(FocusRing, EveryFocusableControlShowsAVisibleRing)
              return static_cast<QWidget*>(r->removeButton());
          }},
         {"push button", [](QWidget* w) { return new QPushButton(QStringLiteral("Check Now"), w); }},
+        {"the selector's gear", [](QWidget* w) {
+             auto* gear = new GlyphButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), false, [] {}, w);
+             gear->setFocusPolicy(Qt::StrongFocus); // as the selector makes it
+             return gear;
+         }},
     };
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (const Control& c : controls) {

@@ -18,7 +18,7 @@ TEST(GlyphButton, LookByHoverSchemeAndRole)
     EXPECT_EQ(darkRest.glyph.rgba64(), Palette::white(0.6).rgba64());
     EXPECT_EQ(darkRest.glow.alpha(), 0);
     EXPECT_EQ(darkRest.tint.alpha(), 0);
-    EXPECT_EQ(GlyphButton::look(ColorScheme::light, 0, false, glow).glyph.rgba64(), Palette::black(0.5).rgba64());
+    EXPECT_EQ(GlyphButton::look(ColorScheme::light, 0, false, glow).glyph.rgba64(), Palette::black(0.6).rgba64());
 
     const auto hovered = GlyphButton::look(ColorScheme::dark, 1, false, glow);
     EXPECT_EQ(hovered.glyph.rgba64(), Palette::white(0.95).rgba64());

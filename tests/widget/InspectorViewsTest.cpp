@@ -324,6 +324,40 @@ TEST_F(InspectorViewsTest, TheTileDimsWhileItsFilePlaysFromAnywhere)
     EXPECT_FALSE(view->playBadge()->isPlaying());
 }
 
+TEST_F(InspectorViewsTest, ARecentFileDeletedAfterItsEntryWasBuiltLosesItsBadgeAndDoesNotPlay)
+{
+    const QString kept = dir.filePath("kept.wav"), gone = dir.filePath("gone.wav");
+    for (const QString& path : {kept, gone}) {
+        QFile(path).open(QIODevice::WriteOnly);
+        inspectors.audioReader.add(path);
+        loadAudio(path);
+    }
+    auto view = audioView();
+    inspectors.settle();
+    QList<RecentFilesStrip::Entry*> entries = view->strip()->entries();
+    ASSERT_EQ(entries.size(), 2);
+    RecentFilesStrip::Entry* goneEntry = entries[0];
+    ASSERT_EQ(goneEntry->item().path, gone);
+    ASSERT_TRUE(goneEntry->badge());
+    EXPECT_TRUE(goneEntry->badge()->isVisibleTo(goneEntry));
+
+    // Deleted while the entry is up: the pointer coming over it has the file looked at again.
+    QFile::remove(gone);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(goneEntry, &enter);
+    inspectors.settle();
+    EXPECT_FALSE(goneEntry->exists());
+    EXPECT_FALSE(goneEntry->badge()->isVisibleTo(goneEntry));
+    EXPECT_EQ(goneEntry->detailText(), "Missing");
+    goneEntry->badge()->click();
+    EXPECT_FALSE(inspectors.preview.isPlaying(gone));
+    // The other one still plays.
+    ASSERT_TRUE(entries[1]->badge());
+    EXPECT_TRUE(entries[1]->badge()->isVisibleTo(entries[1]));
+    entries[1]->badge()->click();
+    EXPECT_TRUE(inspectors.preview.isPlaying(kept));
+}
+
 TEST_F(InspectorViewsTest, TheChipsForgetControlShowsItsCrossInBothSchemes)
 {
     const QString kept = dir.filePath("kept.png");
@@ -376,6 +410,7 @@ TEST_F(InspectorViewsTest, TheImageStripShowsThumbnailsAndMissingFilesWithoutBad
               0.6);
 
     entries[1]->click(); // opening the missing one forgets it
+    inspectors.settle();
     drainEvents();
     EXPECT_EQ(view->strip()->entries().size(), 1);
     EXPECT_TRUE(inspectors.image.rejected());

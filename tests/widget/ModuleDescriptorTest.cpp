@@ -12,6 +12,7 @@
 #include "Notch/NotchDropDelegate.h"
 #include "Notch/NotchModuleHost.h"
 #include "Notch/NotchViewModel.h"
+#include "Platform/HotKeys.h"
 #include "Services/SettingsStore.h"
 #include "support/FakeClipboardHistory.h"
 #include "support/FakeInspectors.h"
@@ -98,6 +99,36 @@ TEST(ModuleDescriptor, EveryToolDescribesItselfCompletely)
         EXPECT_EQ(chrome->module(), m);
     }
     EXPECT_FALSE(claimed.contains(ShortcutAction::toggleNotch));
+}
+
+// A tool's identity: its raw value (stored in the preferences, exact), its hot key's default and the key
+// its recent files are stored under, each said once, by VarekModule and the descriptor.
+TEST(ModuleDescriptor, ItsKeysAreTheOnesTheStoredFilesUse)
+{
+    ASSERT_EQ(VarekModule::kCount, ModuleDescriptor::all().size());
+    const char* raw[] = {"clipboard", "color", "assets", "projects", "imageInfo", "audioInfo"};
+    ASSERT_EQ(std::size(raw), VarekModule::kCount);
+    for (size_t i = 0; i < VarekModule::kCount; ++i) {
+        const VarekModule m = VarekModule::allCases()[i];
+        EXPECT_EQ(m.rawValue(), QLatin1String(raw[i]));
+        EXPECT_EQ(VarekModule::fromRawValue(m.rawValue()), m);
+    }
+    EXPECT_EQ(VarekModule::fromRawValue(QStringLiteral("Clipboard")), std::nullopt);
+    EXPECT_EQ(VarekModule::fromRawValue(QStringLiteral("")), std::nullopt);
+
+    constexpr quint32 superShift = CarbonModifier::command | CarbonModifier::shift;
+    EXPECT_EQ(ModuleDescriptor::hotKeyDefaults(),
+              (QMap<ShortcutAction, KeyCombo>{{ShortcutAction::openClipboard, KeyCombo{9, superShift}},
+                                              {ShortcutAction::pickColor, KeyCombo{8, superShift}}}));
+
+    QMap<VarekModule::Case, QString> recents;
+    for (const ModuleDescriptor* d : ModuleDescriptor::all()) {
+        EXPECT_TRUE(!d->hotKeyDefault || d->hotKey) << "a default for no action: " << d->title;
+        if (d->recentFilesKey)
+            recents.insert(d->module, QString::fromLatin1(d->recentFilesKey));
+    }
+    EXPECT_EQ(recents, (QMap<VarekModule::Case, QString>{{VarekModule::imageInfo, "imageInfo.recents"},
+                                                          {VarekModule::audioInfo, "audioInfo.recents"}}));
 }
 
 TEST(ModuleDescriptor, DropRulesMatchTheRoutersTable)

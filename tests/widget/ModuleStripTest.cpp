@@ -82,17 +82,17 @@ TEST(ModuleStripRules, TileLooks)
     };
     const QColor ringDark = QColor::fromRgbF(0.047f, 0.039f, 0.059f);
     const Case cases[] = {
-        {"resting", look(ColorScheme::dark, 1, 0, 0), 0, 0, 0, 1, Palette::white(0.6), Palette::white(0.36), ringDark},
+        {"resting", look(ColorScheme::dark, 1, 0, 0), 0, 0, 0, 1, Palette::white(0.6), Palette::white(0.5), ringDark},
         {"hovered", look(ColorScheme::dark, 1, 1, 0), 0.65, 0, 0.35, 1.03, Palette::white(0.95), Palette::white(0.95),
          ringDark},
         {"active", look(ColorScheme::dark, 1, 0, 1), 0.9, 1, 0.65, 1, Palette::white(0.95), Palette::white(0.95),
          ringDark},
         {"active and hovered", look(ColorScheme::dark, 1, 1, 1), 0.9, 1, 0.65, 1.03, Palette::white(0.95),
          Palette::white(0.95), ringDark},
-        {"light resting", look(ColorScheme::light, 1, 0, 0), 0, 0, 0, 1, Palette::black(0.5), Palette::black(0.3),
+        {"light resting", look(ColorScheme::light, 1, 0, 0), 0, 0, 0, 1, Palette::black(0.6), Palette::black(0.58),
          QColor::fromRgbF(0.976f, 0.973f, 0.984f)},
         // The peek glyph is white at the peek opacity on the light scheme too; its ring is the hardware black.
-        {"light peek", look(ColorScheme::light, 0, 1, 1), 0, 0, 0, 1, Palette::white(0.3), Palette::black(0.3),
+        {"light peek", look(ColorScheme::light, 0, 1, 1), 0, 0, 0, 1, Palette::white(0.3), Palette::black(0.58),
          Theme::hardware},
     };
     for (const Case& c : cases) {

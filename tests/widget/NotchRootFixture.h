@@ -15,7 +15,7 @@
 #include "Modules/ModuleContext.h"
 #include "Notch/NotchRootView.h"
 #include "Notch/NotchViewModel.h"
-#include "Services/PanelControl.h"
+#include "RecordingPanel.h"
 #include "Services/SettingsStore.h"
 #include "Services/UpdateService.h"
 #include "support/FakeShelf.h"
@@ -27,27 +27,6 @@
 
 #include <memory>
 
-// Records what is asked of the panel, in one log with the fake delivery hooks.
-class RecordingPanel final : public PanelControl {
-public:
-    explicit RecordingPanel(QStringList& log) : log_(log) {}
-    void present(std::optional<VarekModule> module, bool takeFocus, bool hoverInitiated) override
-    {
-        log_.append(QStringLiteral("present %1 focus=%2 hover=%3")
-                        .arg(module ? module->rawValue() : QStringLiteral("selector"))
-                        .arg(takeFocus)
-                        .arg(hoverInitiated));
-    }
-    void dismiss() override { log_.append(QStringLiteral("dismiss")); }
-    void collapse() override { log_.append(QStringLiteral("collapse")); }
-    bool isExpanded() const override { return false; }
-    void setSuppressAutoCollapse(bool) override {}
-    void releaseAutoCollapse(double) override {}
-
-private:
-    QStringList& log_;
-};
-
 struct NotchRootEnv {
     NotchRootEnv()
         : settings(defaults),
@@ -56,6 +35,7 @@ struct NotchRootEnv {
           updates(settings, clock, network, QStringLiteral("1.0"), QUrl(QStringLiteral("https://updates.invalid"))),
           panel(log)
     {
+        panel.expanded = false;
         hooks[VarekModule::assets] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("assets %1").arg(urls.size())); };
         hooks[VarekModule::projects] = [this](const QList<QUrl>& urls) { log.append(QStringLiteral("projects %1").arg(urls.size())); };
         // The inspectors get the first URL only: every name received is logged.

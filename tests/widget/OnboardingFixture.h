@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Core/EffectiveScheme.h"
-#include "CountingPanelControl.h"
+#include "RecordingPanel.h"
 #include "FakeAppearance.h"
 #include "FakeClock.h"
 #include "FakeHotKeys.h"
 #include "FakePanelWindow.h"
 #include "FakePlatform.h"
 #include "MemoryDefaults.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Onboarding/OnboardingServices.h"
 #include "Platform/Facility.h"
 #include "Services/ForegroundSession.h"
@@ -36,7 +37,7 @@ struct OnboardingFixture {
     MemoryDefaults defaults;
     FakeAppearance appearance;
     SettingsStore settings{defaults};
-    ShortcutService shortcuts{defaults, hotKeys, [] { return nullptr; }};
+    ShortcutService shortcuts{defaults, hotKeys, [] { return nullptr; }, ModuleDescriptor::hotKeyDefaults()};
     EffectiveScheme scheme{settings, appearance};
-    CountingPanelControl panel;
+    RecordingPanel panel;
 };

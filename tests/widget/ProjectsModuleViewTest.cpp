@@ -1,4 +1,4 @@
-#include "CountingPanelControl.h"
+#include "RecordingPanel.h"
 #include "Core/DropWell.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/FilledButton.h"
@@ -14,13 +14,16 @@
 #include "support/FakeShelf.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,7 +76,7 @@ protected:
     MemoryDefaults defaults;
     SettingsStore settings;
     FakeShelf env{settings};
-    CountingPanelControl panel;
+    RecordingPanel panel;
     QTemporaryDir files;
     std::unique_ptr<ProjectsModuleView> view_;
 };
@@ -109,6 +112,9 @@ TEST_F(ProjectsViewTest, AClickOpensTheFolderAndClosesThePanelUnlessRenamingOrMi
     pin({"A", "B"});
     ProjectRow* a = view().rows().at(0);
     QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(60, 20));
+    // The folder is looked at by a worker for user files first, never on the main thread.
+    EXPECT_TRUE(env.workspace.opened.isEmpty());
+    env.settle();
     ASSERT_EQ(env.workspace.opened.size(), 1);
     EXPECT_EQ(env.workspace.opened.first(), QUrl::fromLocalFile(files.filePath("A")));
     EXPECT_EQ(panel.dismissals, 1);
@@ -119,6 +125,7 @@ TEST_F(ProjectsViewTest, AClickOpensTheFolderAndClosesThePanelUnlessRenamingOrMi
 
     QDir(files.filePath("B")).removeRecursively();
     QTest::mouseClick(view().rows().at(1), Qt::LeftButton, {}, QPoint(60, 20));
+    env.settle();
     EXPECT_EQ(env.workspace.opened.size(), 1);
     EXPECT_EQ(panel.dismissals, 1);
 }
@@ -208,10 +215,50 @@ TEST_F(ProjectsViewTest, TheContextMenuInItsOrder)
     pin({"A"});
     ProjectRow* row = view().rows().first();
     row->perform(ProjectRow::MenuEntry::Action::reveal);
+    env.settle();
     EXPECT_EQ(env.workspace.revealed, QStringList{files.filePath("A")});
     row->perform(ProjectRow::MenuEntry::Action::open);
     EXPECT_EQ(panel.dismissals, 0); // the menu's open keeps the panel
     row->perform(ProjectRow::MenuEntry::Action::remove);
     drainEvents();
     EXPECT_TRUE(view().rows().isEmpty());
+}
+
+TEST_F(ProjectsViewTest, RowsAnswerTheKeyboard)
+{
+    pin({"A", "B", "C"});
+    view();
+    QApplication::setActiveWindow(&view());
+    ProjectRow* a = view().rows().at(0);
+    a->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(a->hasFocus());
+    QTest::keyClick(a, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(order(), (QStringList{"B", "A", "C"}));
+    QTest::keyClick(a, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(a, Qt::Key_Down, Qt::AltModifier); // already last
+    EXPECT_EQ(order(), (QStringList{"B", "C", "A"}));
+    QTest::keyClick(a, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(order(), (QStringList{"B", "A", "C"}));
+    EXPECT_TRUE(a->hasFocus());
+
+    // The Menu key and Shift+F10 open the row's menu (rename, show, remove).
+    for (const auto& [key, mods] : {std::pair(Qt::Key_Menu, Qt::KeyboardModifiers()),
+                                    std::pair(Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier))}) {
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    shown.append(action->text());
+                menu->close();
+            }
+        });
+        QTest::keyClick(a, key, mods);
+        EXPECT_EQ(shown, (QStringList{"Open in File Manager", "Show in File Manager", "Rename…", "", "Remove"}));
+    }
+    // Return opens the folder as a click does.
+    QTest::keyClick(a, Qt::Key_Return);
+    env.settle();
+    ASSERT_EQ(env.workspace.opened.size(), 1);
+    EXPECT_EQ(env.workspace.opened.first(), QUrl::fromLocalFile(files.filePath("A")));
+    EXPECT_EQ(panel.dismissals, 1);
 }

@@ -6,6 +6,7 @@
 #include "Notch/SelectorView.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTest>
 
 namespace {
@@ -136,4 +137,55 @@ TEST_F(SelectorFixture, GearSectionHelpAndDotFollowTheUpdateState)
         view.gear()->click();
         EXPECT_EQ(log, QStringList{c.available ? QStringLiteral("about") : QStringLiteral("general")});
     }
+}
+
+TEST_F(SelectorFixture, TabAndTheArrowsWalkTheTilesAndTheGear)
+{
+    settings.setModuleOrder({VarekModule::clipboard, VarekModule::assets, VarekModule::audioInfo, VarekModule::color,
+                             VarekModule::projects, VarekModule::imageInfo});
+    settings.setEnabledModules({VarekModule::clipboard, VarekModule::assets, VarekModule::audioInfo});
+    viewModel.expand(std::nullopt, false);
+    SelectorView& view = selector();
+    QApplication::setActiveWindow(&view);
+    view.setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(view.strip()->keyboardTile(), std::nullopt) << "no ring before the keyboard moves";
+    ASSERT_NE(view.gear()->focusPolicy() & Qt::TabFocus, 0) << "the gear cannot be reached";
+
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(QApplication::focusWidget(), k, mods); };
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::optional<int> tile; // none: the gear has the focus
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, {}, 0},
+        {Qt::Key_Right, {}, 1},
+        {Qt::Key_Right, {}, 2},
+        {Qt::Key_Right, {}, 2}, // the last tile
+        {Qt::Key_Tab, {}, std::nullopt},
+        {Qt::Key_Tab, {}, 0},
+        {Qt::Key_Backtab, Qt::ShiftModifier, std::nullopt},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 2},
+        {Qt::Key_Left, {}, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key | s.mods).toString().toStdString());
+        key(s.key, s.mods);
+        if (s.tile) {
+            EXPECT_TRUE(view.hasFocus());
+            EXPECT_EQ(view.strip()->keyboardTile(), s.tile);
+        } else {
+            EXPECT_TRUE(view.gear()->hasFocus());
+            EXPECT_EQ(view.strip()->keyboardTile(), std::nullopt);
+        }
+    }
+    EXPECT_EQ(viewModel.selection(), std::nullopt);
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewModel.selection(), VarekModule::assets);
+
+    // Space on the gear opens the settings.
+    viewModel.backToSelector();
+    view.gear()->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_EQ(log, QStringList{QStringLiteral("general")});
 }

@@ -8,6 +8,7 @@
 #include "FakePlatform.h"
 #include "FakeWorkspace.h"
 #include "MemoryDefaults.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Platform/Facility.h"
 #include "Services/ForegroundSession.h"
 #include "Services/SettingsStore.h"
@@ -62,7 +63,7 @@ struct SettingsFixture {
                            }};
     UpdateService updates{settings, clock, network, QStringLiteral("1.0"), QUrl(QStringLiteral("https://updates.example.org"))};
     bool linked = (updatesPtr = &updates, true);
-    ShortcutService shortcuts{defaults, hotKeys, [] { return nullptr; }};
+    ShortcutService shortcuts{defaults, hotKeys, [] { return nullptr; }, ModuleDescriptor::hotKeyDefaults()};
     EffectiveScheme scheme{settings, appearance};
     std::unique_ptr<FakeClipboardHistory> history;
 };

@@ -268,6 +268,41 @@ TEST_F(SettingsWindow, RecorderClearsAndEscapeKeeps)
     EXPECT_FALSE(fx.hotKeys.isSuspended());
 }
 
+TEST_F(SettingsWindow, ModulesMoveWithAltUpAndDownFromTheKeyboard)
+{
+    SettingsFixture fx;
+    auto view = fx.view(SettingsSection::modules);
+    view->show();
+    QApplication::setActiveWindow(view.get());
+    auto* page = static_cast<ModulesSettings*>(view->page());
+    using M = VarekModule;
+    KitSwitch* assets = page->switchFor(M::assets);
+    assets->setFocus(Qt::TabFocusReason);
+    struct Step {
+        Qt::Key key;
+        VarekModuleList order;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, {M::clipboard, M::assets, M::color, M::projects, M::imageInfo, M::audioInfo}},
+        {Qt::Key_Up, {M::assets, M::clipboard, M::color, M::projects, M::imageInfo, M::audioInfo}},
+        {Qt::Key_Up, {M::assets, M::clipboard, M::color, M::projects, M::imageInfo, M::audioInfo}}, // at the top
+        {Qt::Key_Down, {M::clipboard, M::assets, M::color, M::projects, M::imageInfo, M::audioInfo}},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(QApplication::focusWidget(), s.key, Qt::AltModifier);
+        EXPECT_EQ(fx.settings.moduleOrder(), s.order);
+        EXPECT_EQ(page->shownOrder(), s.order);
+        EXPECT_TRUE(assets->hasFocus()) << "the moved row keeps the focus";
+        EXPECT_TRUE(assets->isChecked()) << "Alt+arrow does not toggle the switch";
+    }
+    // Tab then walks the switches in the order shown.
+    QTest::keyClick(assets, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page->switchFor(M::color));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), page->switchFor(M::clipboard));
+}
+
 TEST_F(SettingsWindow, ModulesReorderMovesTheSameRows)
 {
     SettingsFixture fx;

@@ -28,7 +28,7 @@ TEST(ColorHotKey, OpensTheColorToolAndPicksWhileThePanelStaysOpen)
     p.started();
     MemoryDefaults defaults;
     X11HotKeys hotKeys(X11Connection::shared());
-    ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; });
+    ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; }, ModuleDescriptor::hotKeyDefaults());
     X11ColorSampler sampler(X11Connection::shared());
     ColorService colors(defaults, sampler, [&] { return &p.controller; });
     ModuleContext modules(p.settings, p.haptics);
@@ -73,7 +73,7 @@ TEST(ColorHotKey, EveryPressStartsASamplingAfterTheLastOneEnded)
     p.started();
     MemoryDefaults defaults;
     X11HotKeys hotKeys(X11Connection::shared());
-    ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; });
+    ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; }, ModuleDescriptor::hotKeyDefaults());
     X11ColorSampler sampler(X11Connection::shared());
     ColorService colors(defaults, sampler, [&] { return &p.controller; });
     ModuleContext modules(p.settings, p.haptics);

@@ -134,6 +134,26 @@ TEST_F(ColorSamplerX11, ArrowKeysMoveTheHotspotByOnePixel)
     EXPECT_EQ(*answer, exact(right));
 }
 
+TEST_F(ColorSamplerX11, ReturnAndSpaceTakeTheColourUnderTheLoupe)
+{
+    const QRgb left = qRgb(10, 20, 30), right = qRgb(40, 50, 60);
+    place({{QRect(300, 300, 50, 50), left}, {QRect(350, 300, 50, 50), right}});
+    for (const char* key : {"Return", "space", "KP_Enter"}) {
+        SCOPED_TRACE(key);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("349"), QStringLiteral("320")});
+        show();
+        ASSERT_TRUE(shown());
+        // Moved by the keyboard first: the pick is where the loupe is, not where the pointer was.
+        xdotool({QStringLiteral("key"), QStringLiteral("Right")});
+        ASSERT_TRUE(waitUntil([&] { return sampler.overlays().first()->hotspot() == QPoint(350, 320); }));
+        xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+        ASSERT_TRUE(answered());
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, exact(right));
+        EXPECT_FALSE(sampler.isShowing());
+    }
+}
+
 TEST_F(ColorSamplerX11, TheLoupeIsOnTheScreen)
 {
     const QRgb fill = qRgb(0xE0, 0x30, 0x80);

@@ -93,13 +93,12 @@ TEST_F(PrivateBus, WithoutAFileManagerTheFolderOpens)
 TEST(DesktopWorkspaceIcons, NamesComeFromTheFileType)
 {
     QTemporaryDir dir;
-    QDir().mkpath(dir.filePath(QStringLiteral("x.mp3")));
-    EXPECT_TRUE(DesktopWorkspace::iconNames(dir.filePath(QStringLiteral("x.mp3"))).contains(QStringLiteral("folder")));
-    EXPECT_EQ(DesktopWorkspace::iconNames(dir.filePath(QStringLiteral("song.mp3"))).first(), QStringLiteral("audio-mpeg"));
-    EXPECT_EQ(DesktopWorkspace::iconNames(dir.filePath(QStringLiteral("photo.png"))).first(), QStringLiteral("image-png"));
-    EXPECT_EQ(DesktopWorkspace::iconNames(dir.filePath(QStringLiteral("noextension"))).last(), QStringLiteral("text-x-generic"));
+    EXPECT_TRUE(DesktopWorkspace::iconNames(dir.filePath(QStringLiteral("x.mp3")), true).contains(QStringLiteral("folder")));
+    EXPECT_EQ(DesktopWorkspace::iconNames(dir.filePath(QStringLiteral("song.mp3")), false).first(), QStringLiteral("audio-mpeg"));
+    EXPECT_EQ(DesktopWorkspace::iconNames(dir.filePath(QStringLiteral("photo.png")), false).first(), QStringLiteral("image-png"));
+    EXPECT_EQ(DesktopWorkspace::iconNames(dir.filePath(QStringLiteral("noextension")), false).last(), QStringLiteral("text-x-generic"));
     DesktopWorkspace workspace([](const QUrl&) { return true; });
-    EXPECT_FALSE(workspace.icon(dir.filePath(QStringLiteral("photo.png"))).isNull());
+    EXPECT_FALSE(workspace.icon(dir.filePath(QStringLiteral("photo.png")), false).isNull());
 }
 
 #include "workspace_reveal.moc"

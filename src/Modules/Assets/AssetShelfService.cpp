@@ -38,7 +38,8 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
       env_(environment),
       storePath_(std::move(storePath)),
       writer_(env_.background.writer(storePath_)),
-      file_(ListFile::saver(storePath_, QStringLiteral("shelf list")))
+      file_(ListFile::saver(storePath_, QStringLiteral("shelf list"))),
+      presence_(env_.background)
 {
     if (const auto bytes = file_->read(ListFile::kMaxBytes)) {
         if (auto loaded = ShelfItem::decodeList(*bytes))
@@ -46,7 +47,19 @@ AssetShelfService::AssetShelfService(const Environment& environment, QString sto
         else
             file_->markUnreadable(QStringLiteral("not a list this program wrote"));
     }
-    pruneMissing();
+    // The prune at load asks the workers for user files, a few paths at a time: a path that never
+    // answers keeps its own few, and the rest are pruned as they come back.
+    constexpr qsizetype kPruneBatch = 64;
+    QPointer<AssetShelfService> self(this);
+    for (qsizetype from = 0; from < items_.size(); from += kPruneBatch) {
+        QStringList paths;
+        for (qsizetype i = from; i < std::min(items_.size(), from + kPruneBatch); ++i)
+            paths.append(items_[i].path);
+        presence_.refresh(paths, [self, paths] {
+            if (self)
+                self->dropGone(paths);
+        });
+    }
 }
 
 AssetShelfService& AssetShelfService::shared()
@@ -77,13 +90,19 @@ void AssetShelfService::setThumbnails(QHash<QUuid, QImage> thumbnails)
     Q_EMIT thumbnailsChanged();
 }
 
-void AssetShelfService::pruneMissing()
+void AssetShelfService::dropGone(const QStringList& checked)
 {
+    QSet<QString> gone;
+    for (const QString& path : checked)
+        if (presence_.isGone(path))
+            gone.insert(path);
+    if (gone.isEmpty())
+        return;
     const qsizetype before = items_.size();
     QList<ShelfItem> kept;
     kept.reserve(before);
     for (const ShelfItem& item : std::as_const(items_))
-        if (QFileInfo::exists(item.path))
+        if (!gone.contains(item.path))
             kept.append(item);
     setItems(std::move(kept));
     if (items_.size() != before) {
@@ -116,8 +135,13 @@ void AssetShelfService::add(const QList<QUrl>& urls)
     if (added.isEmpty())
         return;
     setItems(std::move(items));
-    for (const ShelfItem& item : std::as_const(added))
+    QStringList addedPaths;
+    for (const ShelfItem& item : std::as_const(added)) {
         requestThumbnail(item);
+        addedPaths.append(item.path);
+    }
+    // Which of them are folders, for their icons.
+    presence_.refresh(addedPaths);
     if (env_.settings.hapticFeedback())
         env_.haptics.perform();
     save();
@@ -129,11 +153,8 @@ void AssetShelfService::remove(const ShelfItem& item)
     QList<ShelfItem> items = items_;
     items.removeIf([&](const ShelfItem& i) { return i.id == item.id; });
     setItems(std::move(items));
-    if (thumbnails_.contains(item.id)) {
-        QHash<QUuid, QImage> thumbnails = thumbnails_;
-        thumbnails.remove(item.id);
-        setThumbnails(std::move(thumbnails));
-    }
+    if (thumbnails_.remove(item.id) > 0)
+        Q_EMIT thumbnailsChanged();
     save();
 }
 
@@ -147,12 +168,20 @@ void AssetShelfService::clear()
 
 void AssetShelfService::open(const ShelfItem& item)
 {
-    env_.workspace.open(QUrl::fromLocalFile(item.path));
+    Workspace* workspace = &env_.workspace;
+    presence_.whenChecked(item.path, [workspace, path = item.path](bool present) {
+        if (present)
+            workspace->open(QUrl::fromLocalFile(path));
+    });
 }
 
 void AssetShelfService::reveal(const ShelfItem& item)
 {
-    env_.workspace.reveal(item.path);
+    Workspace* workspace = &env_.workspace;
+    presence_.whenChecked(item.path, [workspace, path = item.path](bool present) {
+        if (present)
+            workspace->reveal(path);
+    });
 }
 
 void AssetShelfService::requestThumbnail(const ShelfItem& item)
@@ -164,15 +193,13 @@ void AssetShelfService::requestThumbnail(const ShelfItem& item)
     const FileThumbnailing* thumbnailer = &env_.thumbnailer;
     const QUuid id = item.id;
     const QString path = item.path;
-    env_.background.run(Background::Priority::Utility, [self, thumbnailer, id, path] {
+    env_.background.runOnUserFiles([self, thumbnailer, id, path] {
         QImage image = thumbnailer->thumbnail(path, kThumbnailPixels);
         if (!image.isNull() && std::max(image.width(), image.height()) > kThumbnailPixels)
             image = image.scaled(kThumbnailPixels, kThumbnailPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (!self)
             return;
         Background::deliver(self.data(), [self, id, image] {
-            if (!self)
-                return;
             self->requested_.remove(id);
             // A thumbnail for an item removed meanwhile is not kept.
             const bool present = std::any_of(self->items_.cbegin(), self->items_.cend(),
@@ -183,9 +210,12 @@ void AssetShelfService::requestThumbnail(const ShelfItem& item)
                 self->failed_.insert(id);
                 return;
             }
-            QHash<QUuid, QImage> thumbnails = self->thumbnails_;
-            thumbnails.insert(id, image);
-            self->setThumbnails(std::move(thumbnails));
+            // In place: a copy of the table (and a comparison of every image in it) for each answer
+            // would make a long shelf's thumbnails cost the square of its length.
+            if (const auto known = self->thumbnails_.constFind(id); known != self->thumbnails_.cend() && *known == image)
+                return;
+            self->thumbnails_.insert(id, image);
+            Q_EMIT self->thumbnailsChanged();
         });
     });
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QImage>
+#include "Services/FilePresence.h"
 #include "Services/ListFile.h"
 
 #include <QObject>
@@ -41,7 +42,8 @@ public:
         Clock& clock;
     };
 
-    // Loads `storePath`, then drops the items whose file has gone (rewriting the file when any did). No
+    // Loads `storePath`; the items whose file has gone are dropped (and the file rewritten) as the
+    // workers for user files report them, so a mount that never answers holds none of it up. No
     // thumbnail is asked for until the shelf draws its items.
     AssetShelfService(const Environment& environment, QString storePath, QObject* parent = nullptr);
     // The program's one instance (the composition root's).
@@ -61,8 +63,11 @@ public:
     void add(const QList<QUrl>& urls);
     void remove(const ShelfItem& item);
     void clear();
+    // Open and show in the file manager only a file that is still there; one that has gone does nothing.
     void open(const ShelfItem& item);
     void reveal(const ShelfItem& item);
+    // What is known of the staged files on disk, from the workers for user files.
+    FilePresence& presence() { return presence_; }
     // Asks for the item's thumbnail unless it is in, on its way, or could not be made. The shelf asks
     // when it draws an item, so that a start with staged files makes none (nor loads what makes them).
     void requestThumbnail(const ShelfItem& item);
@@ -77,13 +82,14 @@ Q_SIGNALS:
 private:
     void setItems(QList<ShelfItem> items);
     void setThumbnails(QHash<QUuid, QImage> thumbnails);
-    void pruneMissing();
+    void dropGone(const QStringList& checked);
     void save();
 
     Environment env_;
     QString storePath_;
     std::shared_ptr<SerialWriter> writer_;
     std::shared_ptr<FileSaver> file_;
+    FilePresence presence_;
     QList<ShelfItem> items_;
     QHash<QUuid, QImage> thumbnails_;
     // Asked for and not answered yet, so one item never has two requests in flight.

@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -117,9 +118,11 @@ QList<AssetTile::MenuEntry> AssetTile::menuEntries(bool isAudio, bool isPlaying)
     return entries;
 }
 
-QMimeData* AssetTile::dragData(const QString& path)
+QMimeData* AssetTile::dragData(const QString& path, bool gone)
 {
     auto* data = new QMimeData;
+    if (gone)
+        return data;
     const QUrl url = QUrl::fromLocalFile(path);
     data->setUrls({url});
     // File managers of the GNOME family read this form; "copy" keeps the staged file where it is.
@@ -128,7 +131,8 @@ QMimeData* AssetTile::dragData(const QString& path)
 }
 
 AssetTile::AssetTile(const ShelfItem& item, AssetsModuleView& view, QWidget* parent)
-    : QWidget(parent), item_(item), view_(view), isAudio_(item.isAudio())
+    : QWidget(parent), item_(item), view_(view),
+      isAudio_(item.isAudio(view.shelf().presence().isFolder(item.path)))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setToolTip(item_.path);
@@ -151,15 +155,37 @@ AssetTile::AssetTile(const ShelfItem& item, AssetsModuleView& view, QWidget* par
         Motion::withAnimation(Motion::quick(), [&] { shelf.remove(item); });
     });
 
-    if (isAudio_) {
-        badge_ = new PlayBadge(isPlaying(), showsPlayback(), 24, [this] {
-            view_.preview().toggle(QUrl::fromLocalFile(item_.path));
-        }, this);
-        const double d = badge_->diameter();
-        badge_->setGeometry(
-            QRectF(plate.center().x() - d / 2, plate.center().y() - d / 2, d, d).toRect());
-        badge_->installEventFilter(this);
+    if (isAudio_)
+        makeBadge();
+}
+
+void AssetTile::makeBadge()
+{
+    const QRectF plate = plateRect();
+    badge_ = new PlayBadge(isPlaying(), showsPlayback(), 24, [this] {
+        view_.preview().toggle(QUrl::fromLocalFile(item_.path));
+    }, this);
+    const double d = badge_->diameter();
+    badge_->setGeometry(QRectF(plate.center().x() - d / 2, plate.center().y() - d / 2, d, d).toRect());
+    badge_->installEventFilter(this);
+}
+
+void AssetTile::presenceChanged()
+{
+    iconLoaded_ = false;
+    const bool audio = item_.isAudio(view_.shelf().presence().isFolder(item_.path));
+    if (audio != isAudio_) {
+        isAudio_ = audio;
+        if (audio) {
+            makeBadge();
+            badge_->show();
+        } else if (badge_) {
+            badge_->hide();
+            badge_->deleteLater();
+            badge_ = nullptr;
+        }
     }
+    update();
 }
 
 void AssetTile::setItem(const ShelfItem& item)
@@ -254,7 +280,7 @@ void AssetTile::drawPreview(QPainter& p, const QRectF& plate, double size) const
     const double iconSize = size * 34.0 / 54.0;
     // Asked once per tile: the look-up reads the file system, and a scrolling grid paints often.
     if (!iconLoaded_) {
-        icon_ = view_.workspace().icon(item_.path);
+        icon_ = view_.workspace().icon(item_.path, view_.shelf().presence().isFolder(item_.path));
         iconLoaded_ = true;
     }
     const QIcon& icon = icon_;
@@ -324,6 +350,8 @@ void AssetTile::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         pressed_ = true;
         pressPos_ = event->position().toPoint();
+        // Looked at again now, so that a drag starting from here knows whether the file is still there.
+        view_.shelf().presence().refresh({item_.path});
     }
     QWidget::mousePressEvent(event);
 }
@@ -339,12 +367,17 @@ void AssetTile::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+QMimeData* AssetTile::dragContents() const
+{
+    return dragData(item_.path, view_.shelf().presence().isGone(item_.path));
+}
+
 void AssetTile::startDrag()
 {
     QPointer<AssetTile> guard(this);
     QPointer<AssetsModuleView> view(&view_);
     auto* drag = new QDrag(this);
-    drag->setMimeData(dragData(item_.path));
+    drag->setMimeData(dragContents());
     drag->setPixmap(dragPixmap());
     drag->setHotSpot(QPoint(28, 28));
     view_.setDragging(true);
@@ -449,12 +482,24 @@ AssetsModuleView::AssetsModuleView(std::function<void()> onBack, const Services&
             if (t)
                 t->update();
     });
+    connect(&services_.shelf.presence(), &FilePresence::changed, this, [this](const QStringList& paths) {
+        const QSet<QString> changed(paths.cbegin(), paths.cend());
+        for (const auto& t : std::as_const(tiles_))
+            if (t && changed.contains(t->item().path))
+                t->presenceChanged();
+    });
     connect(&services_.preview, &AudioPreviewService::playingPathChanged, this, [this] {
         for (const auto& t : std::as_const(tiles_))
             if (t)
                 t->refresh();
     });
+    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &AssetsModuleView::placeTiles);
     rebuild();
+    // Shown anew: what is known of the staged files is looked at again.
+    QStringList paths;
+    for (const ShelfItem& item : services_.shelf.items())
+        paths.append(item.path);
+    services_.shelf.presence().refresh(paths);
 }
 
 AssetsModuleView::~AssetsModuleView() = default;
@@ -501,28 +546,6 @@ void AssetsModuleView::rebuild()
     }
     rebuildPending_ = false;
     const QList<ShelfItem>& items = services_.shelf.items();
-    QHash<QUuid, QPointer<AssetTile>> kept;
-    order_.clear();
-    for (const ShelfItem& item : items) {
-        QPointer<AssetTile> tile = tiles_.take(item.id);
-        if (!tile) {
-            tile = new AssetTile(item, *this, grid_);
-            tile->show();
-        } else {
-            tile->setItem(item);
-        }
-        kept.insert(item.id, tile);
-        order_.append(item.id);
-    }
-    // Tiles go with deleteLater: the one clicked may be the one whose item went.
-    for (const auto& gone : std::as_const(tiles_)) {
-        if (gone) {
-            gone->hide();
-            gone->deleteLater();
-        }
-    }
-    tiles_ = std::move(kept);
-
     const bool empty = items.isEmpty();
     well_->setVisible(empty);
     scroll_->setVisible(!empty);
@@ -553,20 +576,62 @@ void AssetsModuleView::layoutContent()
 
 void AssetsModuleView::layoutGrid()
 {
-    const double gridWidth = kColumns * AssetTile::kWidth + (kColumns - 1) * kColumnSpacing;
-    const double left = std::max(14.0, (scroll_->width() - gridWidth) / 2);
-    const qsizetype n = order_.size();
+    const qsizetype n = services_.shelf.items().size();
     const qsizetype rows = (n + kColumns - 1) / kColumns;
-    for (qsizetype i = 0; i < n; ++i) {
-        AssetTile* t = tiles_.value(order_.at(i));
-        if (!t)
-            continue;
-        const double x = left + double(i % kColumns) * (AssetTile::kWidth + kColumnSpacing);
-        const double y = 12 + double(i / kColumns) * (84 + kRowSpacing) - AssetTile::kTopRoom;
-        t->move(int(std::lround(x)), int(std::lround(y)));
-    }
     const double height = rows > 0 ? 12 + double(rows) * 84 + double(rows - 1) * kRowSpacing + 12 : 0;
     grid_->resize(std::max(1, scroll_->width()), int(std::ceil(height)));
+    placeTiles();
+}
+
+void AssetsModuleView::placeTiles()
+{
+    // A tile whose drag is running must outlive it: the grid follows when the drag ends.
+    if (dragging_) {
+        rebuildPending_ = true;
+        return;
+    }
+    // Only the rows in view have tiles, and two more either side: a shelf may hold tens of thousands.
+    constexpr qsizetype kSpareRows = 2;
+    const QList<ShelfItem>& items = services_.shelf.items();
+    const double pitch = 84 + kRowSpacing;
+    const int top = scroll_->verticalScrollBar()->value();
+    const int seen = std::max(scroll_->viewport()->height(), int(3 * pitch));
+    const qsizetype firstRow = std::max<qsizetype>(0, qsizetype(std::floor((top - 12) / pitch)) - kSpareRows);
+    const qsizetype endRow = qsizetype(std::ceil((top + seen) / pitch)) + kSpareRows;
+    const qsizetype first = std::min(items.size(), firstRow * kColumns);
+    const qsizetype end = std::min(items.size(), endRow * kColumns);
+
+    const double gridWidth = kColumns * AssetTile::kWidth + (kColumns - 1) * kColumnSpacing;
+    const double left = std::max(14.0, (scroll_->width() - gridWidth) / 2);
+    QHash<QUuid, QPointer<AssetTile>> kept;
+    order_.clear();
+    for (qsizetype i = first; i < end; ++i) {
+        const ShelfItem& item = items.at(i);
+        QPointer<AssetTile> tile = tiles_.take(item.id);
+        if (!tile) {
+            tile = new AssetTile(item, *this, grid_);
+            tile->show();
+        } else {
+            tile->setItem(item);
+        }
+        const double x = left + double(i % kColumns) * (AssetTile::kWidth + kColumnSpacing);
+        const double y = 12 + double(i / kColumns) * pitch - AssetTile::kTopRoom;
+        tile->move(int(std::lround(x)), int(std::lround(y)));
+        kept.insert(item.id, tile);
+        order_.append(item.id);
+    }
+    // Tiles go with deleteLater: the one clicked may be the one whose item went. One that has the focus
+    // lets it go first, or hiding it would hand the focus to a tile the scroll area then scrolls to.
+    QWidget* focused = QApplication::focusWidget();
+    for (const auto& gone : std::as_const(tiles_)) {
+        if (gone) {
+            if (focused && (focused == gone || gone->isAncestorOf(focused)))
+                focused->clearFocus();
+            gone->hide();
+            gone->deleteLater();
+        }
+    }
+    tiles_ = std::move(kept);
 }
 
 bool AssetsModuleView::isTargeted() const

@@ -51,8 +51,8 @@ public:
     };
     // The context menu for an item of this kind.
     static QList<MenuEntry> menuEntries(bool isAudio, bool isPlaying);
-    // What a drag out of the shelf carries for the file at `path`.
-    static QMimeData* dragData(const QString& path);
+    // What a drag out of the shelf carries for the file at `path`: nothing when it has gone.
+    static QMimeData* dragData(const QString& path, bool gone);
     // A target that chose "move" would take the staged file away from the path the shelf keeps.
     static constexpr Qt::DropActions kDragActions = Qt::CopyAction | Qt::LinkAction;
 
@@ -68,10 +68,14 @@ public:
     QAbstractButton* removeBadge() const;
     // The 56-point image a drag shows.
     QPixmap dragPixmap() const;
+    // What a drag from this tile hands over now: nothing once the file was seen gone (a press looks).
+    QMimeData* dragContents() const;
     // Runs one entry of the context menu, as choosing it would.
     void perform(MenuEntry::Action action);
 
     void refresh();
+    // The shelf saw the file again: a folder loses the play badge and gets a folder's icon.
+    void presenceChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,6 +91,7 @@ private:
     QRectF plateRect() const;
     void drawPreview(QPainter& p, const QRectF& plate, double size) const;
     void startDrag();
+    void makeBadge();
 
     ShelfItem item_;
     AssetsModuleView& view_;
@@ -137,6 +142,7 @@ public:
     ModuleChrome* chrome() const { return chrome_; }
     DropWell* dropWell() const { return well_; }
     QScrollArea* scrollArea() const { return scroll_; }
+    // The tiles that exist, in shelf order: those of the rows in view and a few either side.
     QList<AssetTile*> tiles() const;
     AssetTile* tile(const QUuid& id) const { return tiles_.value(id); }
     GlyphButton* clearButton() const { return clear_; }
@@ -154,6 +160,8 @@ private:
     void rebuild();
     void layoutContent();
     void layoutGrid();
+    // Makes the tiles of the rows in view (and a few either side) and drops the others.
+    void placeTiles();
     void publish();
 
     Services services_;
@@ -167,8 +175,8 @@ private:
     QWidget* actions_;
     QLabel* count_;
     GlyphButton* clear_;
-    QHash<QUuid, QPointer<AssetTile>> tiles_;
-    QList<QUuid> order_;
+    QHash<QUuid, QPointer<AssetTile>> tiles_;  // the tiles that exist: those near the view
+    QList<QUuid> order_;                       // their items, in shelf order
     FileDropTarget* dropTarget_;
     bool dragging_ = false;
     bool rebuildPending_ = false;

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <limits>
 
-bool ShelfItem::isAudio() const
+bool ShelfItem::isAudio(bool isFolder) const
 {
-    if (QFileInfo(path).isDir())
+    if (isFolder)
         return false;
     return TypeConformance::conforms(path, TypeConformance::Kind::Audio, true);
 }

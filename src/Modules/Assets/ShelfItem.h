@@ -14,7 +14,8 @@ struct ShelfItem {
 
     // An audio file by its name; never a folder, even one named "x.mp3". A path where nothing exists
     // is judged by its extension alone.
-    bool isAudio() const;
+    // By name; a folder never is (the caller knows whether it is one, from the shelf's last look).
+    bool isAudio(bool isFolder) const;
 
     friend bool operator==(const ShelfItem&, const ShelfItem&) = default;
 

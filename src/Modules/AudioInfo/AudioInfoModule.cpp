@@ -27,6 +27,7 @@ const ModuleDescriptor& audioInfoModule()
             return new AudioInfoModuleView(std::move(onBack), c.service<AudioInspector>(),
                                            c.service<AudioPreviewService>(), c.settings(), c.panel(), parent);
         },
+        .recentFilesKey = "audioInfo.recents",
     };
     return d;
 }

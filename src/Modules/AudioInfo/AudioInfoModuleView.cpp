@@ -71,7 +71,7 @@ AudioInfoModuleView::AudioInfoModuleView(std::function<void()> onBack, AudioInsp
                                          AudioPreviewService& preview, SettingsStore& settings, PanelControl* panel,
                                          QWidget* parent)
     : InspectorToolView(VarekModule::audioInfo, std::move(onBack), kHeights, settings, recentsOptions(), &preview,
-                        nullptr, QStringLiteral("Choose an audio file…"), parent),
+                        nullptr, &inspector.presence(), QStringLiteral("Choose an audio file…"), parent),
       inspector_(inspector), preview_(preview), settings_(settings), panel_(panel)
 {
     glyph_.setOnChange([this] {

@@ -3,6 +3,7 @@
 #include "Core/Motion.h"
 #include "Media/AudioMetadataReading.h"
 #include "Media/TempoDetecting.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
@@ -19,7 +20,9 @@ AudioInspector::AudioInspector(const AudioMetadataReading& reader, const TempoDe
                                Background& background, Defaults& defaults, QObject* parent)
     : QObject(parent), reader_(reader), detector_(detector), preview_(preview), settings_(settings),
       haptics_(haptics), clock_(clock), background_(background),
-      recents_(defaults, clock, RecentFiles::kAudioKey, RecentFiles::kLimit)
+      recents_(defaults, clock,
+               QString::fromLatin1(ModuleDescriptor::of(VarekModule::audioInfo).recentFilesKey), RecentFiles::kLimit),
+      presence_(background)
 {
 }
 
@@ -115,8 +118,7 @@ void AudioInspector::load(const std::optional<QUrl>& url, std::function<void(boo
         if (!self)
             return;
         Background::deliver(self.data(), [self, token, target, result = std::move(result), done] {
-            if (self)
-                self->finishLoad(token, target, result, done);
+            self->finishLoad(token, target, result, done);
         });
     });
 }
@@ -173,7 +175,7 @@ void AudioInspector::detectTempoIfNeeded(const QUrl& url, std::optional<double> 
         if (!self)
             return;
         Background::deliver(self.data(), [self, name, token, bpm] {
-            if (!self || token != self->detection_)
+            if (token != self->detection_)
                 return;
             if (!self->info_ || self->info_->name != name)
                 return;
@@ -184,17 +186,22 @@ void AudioInspector::detectTempoIfNeeded(const QUrl& url, std::optional<double> 
 
 void AudioInspector::open(const RecentFile& item, std::function<void()> done)
 {
-    if (QFileInfo::exists(item.path)) {
-        load(QUrl::fromLocalFile(item.path), [done = std::move(done)](bool) {
-            if (done)
-                done();
-        });
-        return;
-    }
-    recents_.remove(item);
-    reject();
-    if (done)
-        done();
+    QPointer<AudioInspector> self(this);
+    presence_.whenChecked(item.path, [self, item, done = std::move(done)](bool present) {
+        if (!self)
+            return;
+        if (present) {
+            self->load(QUrl::fromLocalFile(item.path), [done](bool) {
+                if (done)
+                    done();
+            });
+            return;
+        }
+        self->recents_.remove(item);
+        self->reject();
+        if (done)
+            done();
+    });
 }
 
 void AudioInspector::clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/FilePresence.h"
 #include "Media/AudioInfo.h"
 #include "Platform/Clock.h"
 #include "Services/RecentFiles.h"
@@ -48,6 +49,8 @@ public:
     bool bpmDoubled() const { return doubled_; }
     void setBpmDoubled(bool doubled);
     RecentFiles& recents() { return recents_; }
+    // Which recent files are still there, as the workers for user files last saw them.
+    FilePresence& presence() { return presence_; }
     const RecentFiles& recents() const { return recents_; }
 
     // The tagged tempo, else the estimate; doubled on request.
@@ -96,6 +99,7 @@ private:
     bool detecting_ = false;
     bool doubled_ = false;
     RecentFiles recents_;
+    FilePresence presence_;
     quint64 loadToken_ = 0;
     quint64 detection_ = 0; // the running detection's token; a newer one or clear() moves it on
     std::vector<TaskHandle> notices_;

@@ -1,5 +1,6 @@
 #include "Modules/Clipboard/ClipItem.h"
 
+#include "Platform/ForkJoin.h"
 #include "Platform/JsonReader.h"
 #include "Platform/JsonWriter.h"
 #include "Utilities/ReferenceDate.h"
@@ -9,7 +10,6 @@
 #include <QImageReader>
 #include <QTextBoundaryFinder>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -472,23 +472,13 @@ std::optional<QList<ClipItem>> ClipItem::decodeHistory(const QByteArray& bytes)
     if (!r.finish())
         return std::nullopt;
 
-    // Most of a history of images is their Base64: decoded on every core, this thread included.
-    const int threads =
+    // Most of a history of images is their Base64: decoded on every core.
+    const int shares =
         std::clamp(QThread::idealThreadCount(), 1, static_cast<int>(std::max<size_t>(deferred.size(), 1)));
-    auto decodeShare = [&deferred, threads](int share) {
-        for (size_t i = static_cast<size_t>(share); i < deferred.size(); i += static_cast<size_t>(threads))
+    forkJoin(shares, [&deferred, shares](int share) {
+        for (size_t i = static_cast<size_t>(share); i < deferred.size(); i += static_cast<size_t>(shares))
             deferred[i].image = decodeImageText(deferred[i].text);
-    };
-    if (threads > 1) {
-        QThreadPool pool;
-        pool.setMaxThreadCount(threads - 1);
-        for (int share = 1; share < threads; ++share)
-            pool.start([&decodeShare, share] { decodeShare(share); });
-        decodeShare(0);
-        pool.waitForDone();
-    } else {
-        decodeShare(0);
-    }
+    });
     for (Deferred& d : deferred) {
         if (!d.image)
             return std::nullopt;

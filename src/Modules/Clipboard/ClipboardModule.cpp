@@ -2,6 +2,7 @@
 #include "Modules/Clipboard/ClipboardService.h"
 #include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
+#include "Platform/HotKeys.h"
 #include "Services/SettingsStore.h"
 
 const ModuleDescriptor& clipboardModule()
@@ -21,6 +22,7 @@ const ModuleDescriptor& clipboardModule()
                                            c.haptics(), c.panel(), parent);
         },
         .hotKey = ShortcutAction::openClipboard,
+        .hotKeyDefault = KeyCombo{9, CarbonModifier::command | CarbonModifier::shift}, // Super+Shift+V
         // With the history switched off at launch the service is not even created until the tool is shown.
         .start = [](ModuleContext& c) {
             if (c.settings().clipboardEnabled())

@@ -231,12 +231,13 @@ void ClipboardRow::paintEvent(QPaintEvent*)
         const QRectF icon(tile.center().x() - kFileIcon / 2, tile.center().y() - kFileIcon / 2, kFileIcon, kFileIcon);
         const QImage& picture = preview(devicePixelRatioF());
         if (scheme == ColorScheme::light) {
-            // File icons are mostly white pages: on the pale tile they get an edge in the symbols' ink.
+            // File icons are mostly white pages: on the pale tile they get an edge in the titles' ink, which
+            // keeps them as clear as the symbols beside them.
             QImage edge = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             {
                 QPainter ep(&edge);
                 ep.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                ep.fillRect(edge.rect(), l.symbol);
+                ep.fillRect(edge.rect(), l.title);
             }
             for (const QPointF d : {QPointF(-kIconEdge, 0), QPointF(kIconEdge, 0), QPointF(0, -kIconEdge),
                                     QPointF(0, kIconEdge)})

@@ -3,6 +3,7 @@
 #include "Modules/ModuleContext.h"
 #include "Modules/ModuleDescriptor.h"
 #include "Platform/Clock.h"
+#include "Platform/HotKeys.h"
 #include "Platform/Pasteboard.h"
 
 const ModuleDescriptor& colorModule()
@@ -34,6 +35,7 @@ const ModuleDescriptor& colorModule()
             QObject::connect(&c.service<ColorService>(), &ColorService::recentsChanged, receiver, std::move(changed));
         },
         .hotKey = ShortcutAction::pickColor,
+        .hotKeyDefault = KeyCombo{8, CarbonModifier::command | CarbonModifier::shift}, // Super+Shift+C
         // The panel shows the color tool; the picked colour lands in the recents by itself.
         .afterHotKey = [](ModuleContext& c) { c.service<ColorService>().sample(nullptr); },
     };

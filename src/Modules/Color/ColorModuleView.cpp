@@ -17,6 +17,7 @@
 #include "Platform/Pasteboard.h"
 #include "Services/SettingsStore.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
@@ -420,11 +421,15 @@ bool ColorModuleView::placeSwatches(Shelf& shelf)
     if (first == shelf.first && end == shelf.first + shelf.swatches.size())
         return false;
     QList<Swatch*> kept;
+    QWidget* focused = QApplication::focusWidget();
     for (qsizetype k = 0; k < shelf.swatches.size(); ++k) {
         const qsizetype i = shelf.first + k;
         if (i >= first && i < end) {
             kept.append(shelf.swatches[k]);
         } else {
+            // Hiding the focused swatch would hand the focus on to one the row then scrolls back to.
+            if (focused == shelf.swatches[k])
+                focused->clearFocus();
             shelf.swatches[k]->hide();
             shelf.swatches[k]->deleteLater();
         }

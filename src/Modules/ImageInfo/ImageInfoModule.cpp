@@ -27,6 +27,7 @@ const ModuleDescriptor& imageInfoModule()
             return new ImageInfoModuleView(std::move(onBack), c.service<ImageInspector>(),
                                            c.service<RecentThumbnails>(), c.settings(), c.panel(), parent);
         },
+        .recentFilesKey = "imageInfo.recents",
     };
     return d;
 }

@@ -13,7 +13,7 @@ ImageInfoModuleView::ImageInfoModuleView(std::function<void()> onBack, ImageInsp
                                          QWidget* parent)
     : InspectorToolView(VarekModule::imageInfo, std::move(onBack), kHeights, settings,
                         RecentFilesStrip::Options{QStringLiteral("photo"), true, false}, nullptr, &thumbnails,
-                        QStringLiteral("Choose an image…"), parent),
+                        &inspector.presence(), QStringLiteral("Choose an image…"), parent),
       inspector_(inspector), panel_(panel)
 {
     connect(&inspector_, &ImageInspector::infoChanged, this, [this] {

@@ -2,6 +2,7 @@
 
 #include "Core/Motion.h"
 #include "Media/ImageReader.h"
+#include "Modules/ModuleDescriptor.h"
 #include "Platform/Background.h"
 #include "Platform/Defaults.h"
 #include "Platform/Feedback.h"
@@ -15,7 +16,10 @@
 ImageInspector::ImageInspector(const ImageReader& reader, SettingsStore& settings, Haptics& haptics, Clock& clock,
                                Background& background, Defaults& defaults, QObject* parent)
     : QObject(parent), reader_(reader), settings_(settings), haptics_(haptics), clock_(clock),
-      background_(background), recents_(defaults, clock, RecentFiles::kImageKey, RecentFiles::kLimit)
+      background_(background),
+      recents_(defaults, clock,
+               QString::fromLatin1(ModuleDescriptor::of(VarekModule::imageInfo).recentFilesKey), RecentFiles::kLimit),
+      presence_(background)
 {
 }
 
@@ -101,7 +105,7 @@ bool ImageInspector::load(const std::optional<QUrl>& url)
             if (!self)
                 return;
             Background::deliver(self.data(), [self, token, image] {
-                if (self && token == self->loadToken_ && self->info_)
+                if (token == self->loadToken_ && self->info_)
                     Motion::withAnimation(Motion::quick(), [&] { self->show(self->info_, self->url_, image); });
             });
         });
@@ -111,12 +115,17 @@ bool ImageInspector::load(const std::optional<QUrl>& url)
 
 void ImageInspector::open(const RecentFile& item)
 {
-    if (QFileInfo::exists(item.path)) {
-        load(QUrl::fromLocalFile(item.path));
-        return;
-    }
-    recents_.remove(item);
-    reject();
+    QPointer<ImageInspector> self(this);
+    presence_.whenChecked(item.path, [self, item](bool present) {
+        if (!self)
+            return;
+        if (present) {
+            self->load(QUrl::fromLocalFile(item.path));
+            return;
+        }
+        self->recents_.remove(item);
+        self->reject();
+    });
 }
 
 void ImageInspector::clear()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Services/FilePresence.h"
 #include "Media/ImageInfo.h"
 #include "Platform/Clock.h"
 #include "Services/RecentFiles.h"
@@ -41,6 +42,8 @@ public:
     // Images cannot be read at all here (the media libraries could not be loaded).
     bool readerUnavailable() const;
     RecentFiles& recents() { return recents_; }
+    // Which recent files are still there, as the workers for user files last saw them.
+    FilePresence& presence() { return presence_; }
     const RecentFiles& recents() const { return recents_; }
 
     // True when the image is now shown.
@@ -72,6 +75,7 @@ private:
     QImage thumbnail_;
     bool rejected_ = false;
     RecentFiles recents_;
+    FilePresence presence_;
     quint64 loadToken_ = 0;
     std::vector<TaskHandle> notices_;
 };

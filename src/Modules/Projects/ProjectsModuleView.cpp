@@ -3,6 +3,7 @@
 #include "Core/KitAccessibility.h"
 #include "Core/DropWell.h"
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/FilledButton.h"
 #include "Core/GlyphButton.h"
 #include "Core/Motion.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QDrag>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -117,6 +119,7 @@ ProjectRow::ProjectRow(const Project& project, ProjectsModuleView& view, QWidget
     setAttribute(Qt::WA_TranslucentBackground);
     setAcceptDrops(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     hover_.setOnChange([this] { update(); });
 
     buttonBox_ = new QWidget(this);
@@ -158,7 +161,8 @@ void ProjectRow::setProject(const Project& project)
 
 bool ProjectRow::exists() const
 {
-    return QFileInfo::exists(project_.path);
+    // As last seen off the main thread: a folder on a mount that does not answer must not stall a paint.
+    return !view_.service().presence().isGone(project_.path);
 }
 
 bool ProjectRow::isRenaming() const
@@ -228,6 +232,11 @@ void ProjectRow::paintEvent(QPaintEvent*)
     const QRectF bounds(rect());
     p.fillPath(RoundedRect::continuous(bounds, 11),
                mix(Palette::restTint().on(scheme), Palette::hoverTint().on(scheme), hover_.value()));
+    if (hasFocus()) {
+        p.setPen(FocusRing::pen(scheme));
+        p.drawPath(RoundedRect::continuousInset(bounds, 11, FocusRing::width / 2));
+        p.setPen(Qt::NoPen);
+    }
 
     QColor glyph = Theme::accentVivid;
     glyph.setAlphaF(0.85);
@@ -302,13 +311,42 @@ void ProjectRow::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !pressed_)
         return;
     pressed_ = false;
-    if (!rect().contains(event->position().toPoint()) || isRenaming() || !exists())
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    openFolder();
+}
+
+void ProjectRow::openFolder()
+{
+    if (isRenaming() || !exists())
         return;
     const Project p = project_;
     ProjectsModuleView& view = view_;
-    view.service().open(p);
-    if (PanelControl* panel = view.panel())
-        panel->dismiss();
+    // The panel closes once the folder opened: a folder found missing meanwhile changes nothing.
+    view.service().open(p, [view = QPointer(&view)] {
+        if (view)
+            if (PanelControl* panel = view->panel())
+                panel->dismiss();
+    });
+}
+
+void ProjectRow::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        openMenu(mapToGlobal(QPoint(24, height() / 2)));
+        return;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && mods == Qt::AltModifier) {
+        view_.moveBy(project_, key == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        openFolder();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ProjectRow::startDrag()
@@ -384,8 +422,13 @@ void ProjectRow::perform(MenuEntry::Action action)
 
 void ProjectRow::contextMenuEvent(QContextMenuEvent* event)
 {
+    openMenu(event->globalPos());
+}
+
+void ProjectRow::openMenu(const QPoint& globalPos)
+{
     QPointer<ProjectRow> guard(this);
-    const auto chosen = chooseEntry(menuEntries(), event->globalPos());
+    const auto chosen = chooseEntry(menuEntries(), globalPos);
     if (guard && chosen)
         perform(*chosen);
 }
@@ -424,7 +467,13 @@ ProjectsModuleView::ProjectsModuleView(std::function<void()> onBack, const Servi
     chrome_->setActions(add_);
 
     connect(&services_.projects, &ProjectsService::projectsChanged, this, &ProjectsModuleView::rebuild);
+    connect(&services_.projects.presence(), &FilePresence::changed, this, [this] {
+        for (const auto& row : std::as_const(rows_))
+            if (row)
+                row->update();
+    });
     rebuild();
+    services_.projects.refreshPresence();
 }
 
 ProjectsModuleView::~ProjectsModuleView() = default;
@@ -468,6 +517,21 @@ void ProjectsModuleView::commitRename(const Project& project)
     renaming_.reset();
     if (ProjectRow* r = rows_.value(project.id))
         r->refresh();
+}
+
+void ProjectsModuleView::moveBy(const Project& project, int step)
+{
+    const QList<Project>& projects = services_.projects.projects();
+    int from = -1;
+    for (int i = 0; i < projects.size(); ++i) {
+        if (projects.at(i).id == project.id)
+            from = i;
+    }
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= projects.size())
+        return;
+    ProjectsService& service = services_.projects;
+    Motion::withAnimation(Motion::quick(), [&] { service.move({from}, reorderDestination(from, to)); });
 }
 
 void ProjectsModuleView::reorder(const QString& text, const Project& target)

@@ -62,12 +62,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Return opens the folder as a click does; the Menu key and Shift+F10 open the row's menu; Alt+Up
+    // and Alt+Down move the row.
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void openMenu(const QPoint& globalPos);
+    void openFolder();
     void layoutChildren();
     void startDrag();
 
@@ -123,6 +128,8 @@ public:
     void commitRename(const Project& project);
     // A row drag entered the row of `target`, carrying `text`.
     void reorder(const QString& text, const Project& target);
+    // Moves `project` one place up (-1) or down (1); nothing past either end.
+    void moveBy(const Project& project, int step);
     void setDragging(bool dragging);
 
 protected:

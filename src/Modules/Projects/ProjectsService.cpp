@@ -21,7 +21,8 @@
 
 ProjectsService::ProjectsService(const Environment& environment, QString storePath, QObject* parent)
     : QObject(parent), env_(environment), storePath_(std::move(storePath)), writer_(env_.background.writer(storePath_)),
-      file_(ListFile::saver(storePath_, QStringLiteral("projects list")))
+      file_(ListFile::saver(storePath_, QStringLiteral("projects list"))),
+      presence_(env_.background)
 {
     if (const auto bytes = file_->read(ListFile::kMaxBytes)) {
         if (auto loaded = Project::decodeList(*bytes))
@@ -29,6 +30,15 @@ ProjectsService::ProjectsService(const Environment& environment, QString storePa
         else
             file_->markUnreadable(QStringLiteral("not a list this program wrote"));
     }
+    refreshPresence();
+}
+
+void ProjectsService::refreshPresence()
+{
+    QStringList paths;
+    for (const Project& p : std::as_const(projects_))
+        paths.append(p.path);
+    presence_.refresh(paths);
 }
 
 ProjectsService& ProjectsService::shared()
@@ -138,14 +148,25 @@ void ProjectsService::remove(const Project& project)
     save();
 }
 
-void ProjectsService::open(const Project& project)
+void ProjectsService::open(const Project& project, std::function<void()> opened)
 {
-    env_.workspace.open(QUrl::fromLocalFile(project.path));
+    Workspace* workspace = &env_.workspace;
+    presence_.whenChecked(project.path, [workspace, path = project.path, opened = std::move(opened)](bool present) {
+        if (!present)
+            return;
+        workspace->open(QUrl::fromLocalFile(path));
+        if (opened)
+            opened();
+    });
 }
 
 void ProjectsService::reveal(const Project& project)
 {
-    env_.workspace.reveal(project.path);
+    Workspace* workspace = &env_.workspace;
+    presence_.whenChecked(project.path, [workspace, path = project.path](bool present) {
+        if (present)
+            workspace->reveal(path);
+    });
 }
 
 void ProjectsService::promptToAdd()

@@ -2,6 +2,7 @@
 
 #include "Modules/Projects/Project.h"
 
+#include "Services/FilePresence.h"
 #include "Services/ListFile.h"
 
 #include "Services/PanelControl.h"
@@ -53,8 +54,14 @@ public:
     // Moves the projects at `source` before the one at `destination` (the end when it is the count).
     void move(const QList<int>& source, int destination);
     void remove(const Project& project);
-    void open(const Project& project);
+    // Open and show in the file manager only a folder that is still there; a missing one does nothing.
+    // `opened` runs once the folder was handed to the file manager.
+    void open(const Project& project, std::function<void()> opened = {});
     void reveal(const Project& project);
+    // Which pinned folders are there, as the workers for user files last saw them.
+    FilePresence& presence() { return presence_; }
+    // Looks at every pinned folder again.
+    void refreshPresence();
     // The folder dialog; returns at once, the rest happens when it closes.
     void promptToAdd();
 
@@ -71,5 +78,6 @@ private:
     QString storePath_;
     std::shared_ptr<SerialWriter> writer_;
     std::shared_ptr<FileSaver> file_;
+    FilePresence presence_;
     QList<Project> projects_;
 };

@@ -51,23 +51,23 @@ void DesktopWorkspace::reveal(const QString& path)
     });
 }
 
-QStringList DesktopWorkspace::iconNames(const QString& path)
+QStringList DesktopWorkspace::iconNames(const QString& path, bool isFolder)
 {
     static const QMimeDatabase db;
-    const QFileInfo info(path);
-    // By name only: reading an unknown file's content to sniff its type would stall the main thread.
-    const QMimeType type = info.isDir() ? db.mimeTypeForName(QStringLiteral("inode/directory"))
-                                        : db.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    // By name only: reading an unknown file's content, or even its kind, would stall the main thread on a
+    // mount that does not answer.
+    const QMimeType type = isFolder ? db.mimeTypeForName(QStringLiteral("inode/directory"))
+                                    : db.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     QStringList names{type.iconName(), type.genericIconName()};
-    names << (info.isDir() ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
+    names << (isFolder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
     names.removeAll(QString());
     names.removeDuplicates();
     return names;
 }
 
-QIcon DesktopWorkspace::icon(const QString& path)
+QIcon DesktopWorkspace::icon(const QString& path, bool isFolder)
 {
-    const QStringList names = iconNames(path);
+    const QStringList names = iconNames(path, isFolder);
     const QString key = names.join(u'|');
     const auto hit = icons_.constFind(key);
     if (hit != icons_.constEnd())

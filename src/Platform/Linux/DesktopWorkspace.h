@@ -25,10 +25,10 @@ public:
 
     bool open(const QUrl& url) override;
     void reveal(const QString& path) override;
-    QIcon icon(const QString& path) override;
+    QIcon icon(const QString& path, bool isFolder) override;
 
     // The icon theme names tried for a file, most specific first.
-    static QStringList iconNames(const QString& path);
+    static QStringList iconNames(const QString& path, bool isFolder);
 
 private:
     Opener opener_;

@@ -3,6 +3,68 @@
 #include <QMutexLocker>
 #include <QWaitCondition>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+// A few threads of their own for calls on the user's files. They are detached, never joined: one stuck
+// on a mount that never answers keeps its thread, and the program still quits. The lane is shared with
+// its threads, so it outlives the background that made it.
+struct UserFileLane {
+    static constexpr int kThreads = 4;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> queue;
+    int threads = 0;
+    int idle = 0;
+    bool closed = false;
+
+    static void start(const std::shared_ptr<UserFileLane>& lane, std::function<void()> work)
+    {
+        std::lock_guard lock(lane->mutex);
+        if (lane->closed)
+            return;
+        lane->queue.push_back(std::move(work));
+        if (lane->idle > 0) {
+            lane->wake.notify_one();
+        } else if (lane->threads < kThreads) {
+            ++lane->threads;
+            std::thread([lane] { lane->serve(); }).detach();
+        }
+    }
+
+    void serve()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            ++idle;
+            wake.wait(lock, [this] { return closed || !queue.empty(); });
+            --idle;
+            if (closed) {
+                --threads;
+                return;
+            }
+            std::function<void()> job = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;
+            lock.lock();
+        }
+    }
+
+    // At quit: what has not started is dropped, idle threads end, a stuck one is left where it is.
+    void close()
+    {
+        std::lock_guard lock(mutex);
+        closed = true;
+        queue.clear();
+        wake.notify_all();
+    }
+};
+
 namespace {
 
 class PoolWriter final : public SerialWriter, public std::enable_shared_from_this<PoolWriter> {
@@ -55,7 +117,7 @@ private:
 
 } // namespace
 
-ThreadPoolBackground::ThreadPoolBackground()
+ThreadPoolBackground::ThreadPoolBackground() : userFiles_(std::make_shared<UserFileLane>())
 {
     pool_.setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
     pool_.setExpiryTimeout(2000);
@@ -68,6 +130,7 @@ ThreadPoolBackground::~ThreadPoolBackground()
 
 void ThreadPoolBackground::waitForAll()
 {
+    userFiles_->close();
     flushAll();
     pool_.waitForDone();
 }
@@ -75,6 +138,11 @@ void ThreadPoolBackground::waitForAll()
 void ThreadPoolBackground::run(Priority priority, std::function<void()> work)
 {
     pool_.start(std::move(work), priority == Priority::UserInitiated ? 1 : 0);
+}
+
+void ThreadPoolBackground::runOnUserFiles(std::function<void()> work)
+{
+    UserFileLane::start(userFiles_, std::move(work));
 }
 
 std::shared_ptr<SerialWriter> ThreadPoolBackground::writer(const QString& name)

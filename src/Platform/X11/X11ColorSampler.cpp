@@ -32,6 +32,7 @@ SamplerOverlay::SamplerOverlay(QScreen* screen, QImage shot, X11ColorSampler& sa
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    setAccessibleName(QStringLiteral("Color sampler"));
     setScreen(screen);
     setGeometry(screen->geometry());
     shot_.setDevicePixelRatio(scale_);
@@ -264,15 +265,7 @@ void X11ColorSampler::pressed(Qt::MouseButton button, const QPointF& global)
         return;
     if (button == Qt::LeftButton) {
         moved(global);
-        for (const auto& o : std::as_const(session_->overlays)) {
-            if (!o || !o->hotspot())
-                continue;
-            const QPoint p = *o->hotspot();
-            if (o->shot().rect().contains(p)) {
-                const QRgb c = o->shot().pixel(p);
-                session_->picked = Color{qRed(c) / 255.0, qGreen(c) / 255.0, qBlue(c) / 255.0};
-            }
-        }
+        session_->picked = underLoupe();
     } else if (button != Qt::RightButton) {
         return;
     }
@@ -287,12 +280,32 @@ void X11ColorSampler::released(Qt::MouseButton button)
     finish(button == Qt::LeftButton ? session_->picked : std::nullopt);
 }
 
+std::optional<X11ColorSampler::Color> X11ColorSampler::underLoupe() const
+{
+    for (const auto& o : std::as_const(session_->overlays)) {
+        if (!o || !o->hotspot())
+            continue;
+        const QPoint p = *o->hotspot();
+        if (o->shot().rect().contains(p)) {
+            const QRgb c = o->shot().pixel(p);
+            return Color{qRed(c) / 255.0, qGreen(c) / 255.0, qBlue(c) / 255.0};
+        }
+    }
+    return std::nullopt;
+}
+
 void X11ColorSampler::key(int key)
 {
     if (!session_)
         return;
     if (key == Qt::Key_Escape) {
         finish(std::nullopt);
+        return;
+    }
+    // The keyboard's click: the colour under the loupe, wherever the arrow keys took it.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && session_->pressedButton == Qt::NoButton) {
+        if (const std::optional<Color> color = underLoupe())
+            finish(color);
         return;
     }
     QPoint step;

@@ -75,6 +75,8 @@ private:
     void released(Qt::MouseButton button);
     void moved(const QPointF& global);
     void key(int key);
+    // The shot's pixel under the loupe's hotspot, if any.
+    std::optional<Color> underLoupe() const;
     void lost();
 
     void fail(const char* reason);

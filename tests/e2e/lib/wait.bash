@@ -68,5 +68,14 @@ settled() {
   a=$(region "$1"); sleep 0.05; b=$(region "$1")
   [ "$a" = "$b" ]
 }
+# red_pixels WxH+X+Y FILE: how many pixels of the region are plainly red (red above 0.8, green and blue
+# below 0.25), as the test fixtures' thumbnails are; the region is kept in FILE to look at.
+red_pixels() {
+  import -window root -crop "$1" +repage "$2"
+  convert-im6.q16 "$2" -depth 8 rgb:- | python3 -c '
+import sys
+d = sys.stdin.buffer.read()
+print(sum(1 for i in range(0, len(d) - 2, 3) if d[i] > 204 and d[i + 1] < 64 and d[i + 2] < 64))'
+}
 # wait_settled [WxH+X+Y]: the top of the screen, where the panel lives, unless told otherwise.
 wait_settled() { wait_for 10 "the picture to settle" settled "${1:-1920x520+0+0}"; }

@@ -1,27 +1,27 @@
-#include "Core/PaintPool.h"
+#include "Platform/ForkJoin.h"
 
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
-void runOnPaintPool(std::vector<std::function<void()>>& tasks)
+void forkJoin(int count, const std::function<void(int)>& task)
 {
     QThreadPool* pool = QThreadPool::globalInstance();
     if (pool->contains(QThread::currentThread())) {
-        for (auto& t : tasks)
-            t();
+        for (int i = 0; i < count; ++i)
+            task(i);
         return;
     }
     QSemaphore done;
     int started = 0;
-    for (auto& t : tasks) {
-        if (pool->tryStart([&t, &done] {
-                t();
+    for (int i = 0; i < count; ++i) {
+        if (pool->tryStart([&task, &done, i] {
+                task(i);
                 done.release();
             }))
             ++started;
         else
-            t();
+            task(i);
     }
     done.acquire(started);
 }
