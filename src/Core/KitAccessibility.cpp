@@ -346,9 +346,14 @@ void KitAccessibleWidget::valueMayHaveChanged()
         QAccessibleValueChangeEvent value(widget(), now);
         QAccessible::updateAccessibility(&value);
     }
-    // AT-SPI readers follow a value shown as text through the text's changes.
+    // AT-SPI readers follow a value shown as text through the text's changes, and a button's through
+    // its description.
     QAccessibleTextUpdateEvent text(widget(), 0, before, now);
     QAccessible::updateAccessibility(&text);
+    if (role() == QAccessible::Button) {
+        QAccessibleEvent description(widget(), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
 }
 
 QString KitAccessibleWidget::text(QAccessible::Text t) const
@@ -373,6 +378,10 @@ QString KitAccessibleWidget::text(QAccessible::Text t) const
             return behaviour_.description();
         if (!w->accessibleDescription().isEmpty())
             return w->accessibleDescription();
+        // A screen reader reads a button's name and description, not its text: a button's value (a
+        // shortcut's combination, a colour's text) is its description too.
+        if (role() == QAccessible::Button && !valueText().isEmpty())
+            return valueText();
         return w->toolTip() != text(QAccessible::Name) ? w->toolTip() : QString();
     }
     case QAccessible::Value:

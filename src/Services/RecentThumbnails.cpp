@@ -18,7 +18,8 @@ void RecentThumbnails::load(const QString& path, QObject* context, std::function
     QPointer<RecentThumbnails> self(this);
     QPointer<QObject> receiver(context);
     const ImageReader* reader = &reader_;
-    background_.run(Background::Priority::Utility, [self, receiver, reader, path, done = std::move(done)] {
+    // A recent file may sit on a mount that never answers: the lane for user files, not the pool.
+    background_.runOnUserFiles([self, receiver, reader, path, done = std::move(done)] {
         const QImage image = reader->thumbnail(path, kPixels);
         if (!self)
             return;

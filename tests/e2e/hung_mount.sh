@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A shelf of files on a mount that never answers (qb-faultfs, a FUSE server whose ".hang." files never
+# A shelf of files, a pinned folder and a recent image on a mount that never answers (qb-faultfs, a FUSE server whose ".hang." files never
 # answer a stat, an open or a read): the program still starts, shows the notch and opens Assets, a copy
 # made meanwhile is captured, and SIGTERM ends the program's own work at once with the copy on disk. Its
 # workers stuck on the mount are left behind: the process goes once the mount does, with status 0.
@@ -17,13 +17,16 @@ out="$QB_ARTIFACTS/hung_mount"
 mkdir -p "$out"
 cfg="$XDG_CONFIG_HOME/Quillbay/defaults.json"
 mkdir -p "$(dirname "$cfg")"
-printf '{"app.hasCompletedOnboarding": true, "general.hoverOpenDelay": 30}' > "$cfg"
+# A recent image on the mount too (the list is bytes: {"$data": base64}).
+recent=$(printf '[{"path":"%s","name":"photo1.hang.png","summary":"40 × 40 · PNG","date":787000000.5}]' "$HOME/mnt/photo1.hang.png" | base64 -w0)
+printf '{"app.hasCompletedOnboarding": true, "general.hoverOpenDelay": 30, "imageInfo.recents": {"$data": "%s"}}' "$recent" > "$cfg"
 history="$XDG_DATA_HOME/Quillbay/clipboard.json"
 
 real="$HOME/share"
 mnt="$HOME/mnt"
 mkdir -p "$real" "$mnt"
 for i in $(seq 1 32); do convert-im6.q16 -size 40x40 xc:blue "$real/photo$i.hang.png"; done
+mkdir -p "$real/folder.hang.d"
 convert-im6.q16 -size 40x40 xc:red "$HOME/local.png"
 fs=""
 pid=""
@@ -47,6 +50,9 @@ entry() { printf '{"id":"%s","path":"%s","addedAt":%s}' "$(tr a-f A-F < /proc/sy
     entry "$HOME/local.png" 787000000.5
     printf ']'
 } > "$support/shelf.json"
+# A pinned folder on the mount.
+printf '[{"id":"%s","path":"%s","displayName":"Share"}]' "$(tr a-f A-F < /proc/sys/kernel/random/uuid)" "$mnt/folder.hang.d" \
+    > "$support/projects.json"
 
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
 cx=$((sw / 2))
@@ -64,6 +70,14 @@ wait_for 10 "the panel to open" drawn "$cx" 150
 xdotool key 3
 wait_settled
 import -window root -crop "900x420+$((cx - 450))+0" +repage "$out/assets.png"
+# Projects with its pinned folder and Image info with its recent file: both tools come up.
+for tile in 45 137; do
+    before=$(region "900x360+$((cx - 450))+60")
+    xdotool mousemove "$((cx + tile))" 92 click 1
+    wait_for 10 "the tool at +$tile to show" region_changed "900x360+$((cx - 450))+60" "$before"
+    wait_settled
+done
+import -window root -crop "900x420+$((cx - 450))+0" +repage "$out/image-info.png"
 tiles=$(python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' "$support/shelf.json")
 [ "$tiles" = 33 ] || fail "the shelf list changed to $tiles entries while its files could not be looked at"
 

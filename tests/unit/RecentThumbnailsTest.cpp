@@ -34,7 +34,9 @@ TEST_F(RecentThumbnailsTest, RendersOffTheMainThreadAt64AndServesTheCache)
     bool immediate = true;
     EXPECT_EQ(load("/a.png", &immediate).size(), QSize(64, 32));
     EXPECT_FALSE(immediate);
-    EXPECT_EQ(background.priorities, QList<Background::Priority>{Background::Priority::Utility});
+    // On the workers for user files, never those that captures, saves and reads use.
+    EXPECT_TRUE(background.priorities.isEmpty());
+    EXPECT_EQ(background.userFileJobs, 1);
     EXPECT_EQ(reader.sizes, QList<int>{64});
     EXPECT_FALSE(thumbnails.cached("/a.png").isNull());
 

@@ -92,6 +92,8 @@ TEST_F(AccessibilityTest, KitControlsReadWithTheirNameRoleAndValue)
         }
     }
     EXPECT_TRUE(of(&toggle)->state().checkable);
+    // Readers speak a button's description, not its text.
+    EXPECT_EQ(of(&keys)->text(QAccessible::Description), QStringLiteral("Super+Shift+V"));
     EXPECT_EQ(of(&gear)->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
 
     delay.setCurrentIndex(0);

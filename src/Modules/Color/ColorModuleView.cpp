@@ -111,7 +111,6 @@ ColorModuleView::ColorModuleView(std::function<void()> onBack, ColorService& ser
         auto* row = new SoftButton(SoftButtonStyle{7, QMarginsF(7, 4, 7, 4)}, ButtonLabel(), readout_);
         row->setObjectName(label);
         row->setAccessibleName(label);
-        row->setAccessibleDescription(QStringLiteral("Copy ") + label);
         auto glyph = std::make_shared<ColorCopyGlyph>();
         glyph->amount.setOnChange([row] { row->update(); });
         glyphs_.push_back(std::move(glyph));
