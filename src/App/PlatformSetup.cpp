@@ -30,7 +30,7 @@
 #include <dlfcn.h>
 
 struct PlatformSetup::Backends {
-    explicit Backends(X11Connection& x11) : panel(x11) {}
+    explicit Backends(X11Connection& x11) : focus(x11), hotKeys(&x11), colorSampler(&x11), panel(x11, focus) {}
 
     QtClock clock;
     ThreadPoolBackground background;
@@ -42,14 +42,17 @@ struct PlatformSetup::Backends {
     QtBeep beep;
     MediaModule media{[] { return PlatformSetup::openMediaModule(PlatformSetup::mediaModulePath()); }, background};
     QtNetwork network{clock};
-    X11HotKeys hotKeys{X11Connection::shared()};
+    X11Focus focus;
+    X11HotKeys hotKeys;
     X11Pasteboard pasteboard{background};
     PortalAppearance appearance;
-    X11ColorSampler colorSampler{X11Connection::shared()};
+    X11ColorSampler colorSampler;
     DesktopWorkspace workspace;
     QtAlerts alerts;
     // Screens, pointer and drag watching, the active window and the panel window's shapes.
     X11PanelBackends panel;
+    // Every slot filled here, emptied again before the backends go.
+    Platform::Installs installs;
 };
 
 bool PlatformSetup::displayReachable()
@@ -71,32 +74,33 @@ bool PlatformSetup::available()
 
 PlatformSetup::PlatformSetup() : backends_(std::make_unique<Backends>(*X11Connection::shared()))
 {
-    Platform::install<Clock>(&backends_->clock);
-    Platform::install<Background>(&backends_->background);
-    Platform::install<Defaults>(&backends_->defaults);
-    Platform::install<Application>(&backends_->application);
-    Platform::install<LoginItem>(&backends_->loginItem);
-    Platform::install<FileDialogs>(&backends_->fileDialogs);
-    Platform::install<Haptics>(&backends_->haptics);
-    Platform::install<Beep>(&backends_->beep);
-    Platform::install<AudioOutput>(&backends_->media.output());
-    Platform::install<Network>(&backends_->network);
-    Platform::install<HotKeys>(&backends_->hotKeys);
-    Platform::install<Pasteboard>(&backends_->pasteboard);
-    Platform::install<Appearance>(&backends_->appearance);
-    Platform::install<ColorSampler>(&backends_->colorSampler);
-    Platform::install<Workspace>(&backends_->workspace);
-    Platform::install<Alerts>(&backends_->alerts);
-    backends_->panel.install();
-    backends_->application.setFocusReturner([] {
-        if (X11Focus* focus = X11Focus::shared())
-            focus->giveBack();
-    });
+    Backends& b = *backends_;
+    Platform::Installs& slots = b.installs;
+    slots.add<Clock>(&b.clock);
+    slots.add<Background>(&b.background);
+    slots.add<Defaults>(&b.defaults);
+    slots.add<Application>(&b.application);
+    slots.add<LoginItem>(&b.loginItem);
+    slots.add<FileDialogs>(&b.fileDialogs);
+    slots.add<Haptics>(&b.haptics);
+    slots.add<Beep>(&b.beep);
+    slots.add<AudioOutput>(&b.media.output());
+    slots.add<Network>(&b.network);
+    slots.add<HotKeys>(&b.hotKeys);
+    slots.add<Pasteboard>(&b.pasteboard);
+    slots.add<Appearance>(&b.appearance);
+    slots.add<ColorSampler>(&b.colorSampler);
+    slots.add<Workspace>(&b.workspace);
+    slots.add<Alerts>(&b.alerts);
+    b.panel.install();
+    b.application.setFocusReturner([focus = &b.focus] { focus->giveBack(); });
 }
 
 PlatformSetup::~PlatformSetup()
 {
     finishWork();
+    backends_->panel.uninstall();
+    backends_->installs.undo();
 }
 
 MediaModule& PlatformSetup::media()

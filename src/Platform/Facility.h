@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <functional>
+#include <vector>
+
 // The process-wide backend of one desktop facility. App/ installs the real backends once at start-up
 // (PlatformSetup); the test programs put a null backend in every slot before their first test, and
 // tests install fakes over them. Nothing else chooses a backend, and no slot is empty while code runs.
@@ -39,6 +42,37 @@ public:
 
 private:
     T* previous_;
+};
+
+// The backends one owner installed: each is taken out again by undo() or at the end of this object,
+// where the slot still holds it, and what it replaced goes back (the latest first).
+class Installs {
+public:
+    Installs() = default;
+    ~Installs() { undo(); }
+    Installs(const Installs&) = delete;
+    Installs& operator=(const Installs&) = delete;
+
+    template <class T>
+    void add(T* backend)
+    {
+        T* previous = install<T>(backend);
+        undo_.push_back([backend, previous] {
+            if (Slot<T>::instance == backend)
+                Slot<T>::instance = previous;
+        });
+    }
+    void undo()
+    {
+        while (!undo_.empty()) {
+            undo_.back()();
+            undo_.pop_back();
+        }
+    }
+    bool empty() const { return undo_.empty(); }
+
+private:
+    std::vector<std::function<void()>> undo_;
 };
 
 } // namespace Platform

@@ -16,6 +16,7 @@
 #include "Platform/X11/X11PanelBackends.h"
 #include "Platform/X11/X11PanelWindow.h"
 #include "Platform/X11/X11Screens.h"
+#include "Platform/X11/XcbOwned.h"
 #include "Services/SettingsStore.h"
 #include "support/TestSupport.h"
 
@@ -25,22 +26,27 @@
 
 class FocusReturningApplication final : public Application {
 public:
+    explicit FocusReturningApplication(X11Focus& focus) : focus_(focus) {}
     Policy activationPolicy() const override { return Policy::Accessory; }
     void setActivationPolicy(Policy) override {}
     void activate() override {}
     void deactivate() override
     {
-        if (X11Focus* f = X11Focus::shared())
-            f->giveBack();
+        focus_.giveBack();
     }
     void terminate() override {}
     bool isTerminating() const override { return false; }
+
+private:
+    X11Focus& focus_;
 };
 
 struct RealPanel {
     RealPanel()
         : settings(defaults),
-          backends(*X11Connection::shared()),
+          focus(*X11Connection::shared()),
+          application(focus),
+          backends(*X11Connection::shared(), focus),
           controller(NotchEnvironment{settings, clock, backends.screens(), backends.monitors(),
                                       backends.dragPasteboard(), backends.activeApplication(), application, haptics,
                                       backends.panelWindow()})
@@ -58,7 +64,7 @@ struct RealPanel {
     void settle()
     {
         X11Connection* x = X11Connection::shared();
-        std::free(xcb_get_input_focus_reply(x->connection(), xcb_get_input_focus(x->connection()), nullptr));
+        owned(xcb_get_input_focus_reply(x->connection(), xcb_get_input_focus(x->connection()), nullptr));
         x->drain();
         drainEvents();
     }
@@ -70,6 +76,7 @@ struct RealPanel {
     SettingsStore settings;
     QtClock clock;
     FakeHaptics haptics;
+    X11Focus focus;
     FocusReturningApplication application;
     X11PanelBackends backends;
     NotchController controller;

@@ -1,21 +1,21 @@
 #include "Platform/X11/X11ActiveApplication.h"
 
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/XcbOwned.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 
 namespace {
 
-using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+using PropertyReply = XcbOwned<xcb_get_property_reply_t>;
 
 PropertyReply propertyReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie)
 {
-    return PropertyReply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    return owned(xcb_get_property_reply(c, cookie, nullptr));
 }
 
 QByteArray bytes(const PropertyReply& r)
@@ -191,13 +191,11 @@ void X11ActiveApplication::readFullscreen()
         const PropertyReply state =
             propertyReply(c, xcb_get_property(c, 0, watched_, stateAtom_, XCB_ATOM_ATOM, 0, 32));
         if (atoms(state).contains(connection_->atom("_NET_WM_STATE_FULLSCREEN"))) {
-            auto* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, watched_), nullptr);
-            auto* origin = xcb_translate_coordinates_reply(
-                c, xcb_translate_coordinates(c, watched_, connection_->root(), 0, 0), nullptr);
+            const auto geometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, watched_), nullptr));
+            const auto origin = owned(xcb_translate_coordinates_reply(
+                c, xcb_translate_coordinates(c, watched_, connection_->root(), 0, 0), nullptr));
             if (geometry && origin)
                 area = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
-            std::free(geometry);
-            std::free(origin);
         }
     }
     if (area == fullscreen_)
@@ -209,10 +207,8 @@ void X11ActiveApplication::readFullscreen()
 bool X11ActiveApplication::isViewable(xcb_window_t window)
 {
     xcb_connection_t* c = connection_->connection();
-    auto* r = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(r);
-    return viewable;
+    const auto r = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 std::optional<X11ActiveApplication::WindowFacts> X11ActiveApplication::readActiveWindow()

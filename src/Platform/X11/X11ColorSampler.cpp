@@ -3,6 +3,7 @@
 #include "Platform/LogCategories.h"
 #include "Platform/X11/SamplerLoupe.h"
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/XcbOwned.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -14,7 +15,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <cstdlib>
 
 // MARK: overlay
 
@@ -221,9 +221,8 @@ QPointF X11ColorSampler::pointerPosition() const
     // QCursor::pos() is whole logical pixels, coarser than the server's on a scaled screen.
     if (connection_ && connection_->isValid()) {
         xcb_connection_t* c = connection_->connection();
-        if (auto* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr)) {
+        if (const auto r = owned(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr))) {
             const QPointF native(r->root_x, r->root_y);
-            std::free(r);
             const QScreen* screen = QGuiApplication::primaryScreen();
             return screen ? native / screen->devicePixelRatio() : native;
         }
@@ -374,8 +373,8 @@ void X11ColorSampler::finish(std::optional<Color> color)
     // The pick's raw click may still wait on our own connection: read it while the overlays still
     // cover the screen, so the panel's watch sees it as a click on one of our windows.
     if (connection_ && connection_->isValid()) {
-        std::free(xcb_get_input_focus_reply(connection_->connection(), xcb_get_input_focus(connection_->connection()),
-                                            nullptr));
+        owned(xcb_get_input_focus_reply(connection_->connection(), xcb_get_input_focus(connection_->connection()),
+                                        nullptr));
         connection_->drain();
     }
     for (const auto& o : std::as_const(session_->overlays)) {
@@ -400,17 +399,15 @@ bool X11ColorSampler::inputIsFree()
     // Qt's pointer grab reports success even when another client holds the pointer, so ask first: a
     // grab of our own that is let go at once.
     xcb_connection_t* c = connection_->connection();
-    auto* pointer = xcb_grab_pointer_reply(c, xcb_grab_pointer(c, 0, connection_->root(), 0, XCB_GRAB_MODE_ASYNC,
-                                                               XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE,
-                                                               XCB_CURRENT_TIME),
-                                           nullptr);
+    const auto pointer = owned(xcb_grab_pointer_reply(
+        c, xcb_grab_pointer(c, 0, connection_->root(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
+                            XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+        nullptr));
     const bool pointerFree = pointer && pointer->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(pointer);
-    auto* keyboard = xcb_grab_keyboard_reply(
+    const auto keyboard = owned(xcb_grab_keyboard_reply(
         c, xcb_grab_keyboard(c, 0, connection_->root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-        nullptr);
+        nullptr));
     const bool keyboardFree = keyboard && keyboard->status == XCB_GRAB_STATUS_SUCCESS;
-    std::free(keyboard);
     xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
     xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
     connection_->flush();

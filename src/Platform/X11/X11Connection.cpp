@@ -8,23 +8,10 @@
 #include <xcb/shape.h>
 #include <xcb/xfixes.h>
 #include <xcb/xinput.h>
+#include "Platform/X11/XcbOwned.h"
 #include "Platform/X11/XcbXkb.h"
 
-#include <cstdlib>
 #include <memory>
-
-namespace {
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <class T>
-Reply<T> reply(T* r)
-{
-    return Reply<T>(r, &std::free);
-}
-
-} // namespace
 
 X11Connection* X11Connection::shared()
 {
@@ -64,8 +51,7 @@ X11Connection::X11Connection(const char* display, QObject* parent) : QObject(par
 
 X11Connection::~X11Connection()
 {
-    for (xcb_generic_event_t* e : deferred_)
-        std::free(e);
+    deferred_.clear();
     if (connection_)
         xcb_disconnect(connection_);
 }
@@ -75,14 +61,14 @@ void X11Connection::queryExtensions()
     // XInput 2.2 for raw events.
     if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_input_id);
         ext && ext->present) {
-        auto v = reply(xcb_input_xi_query_version_reply(
+        auto v = owned(xcb_input_xi_query_version_reply(
             connection_, xcb_input_xi_query_version(connection_, 2, 2), nullptr));
         if (v && (v->major_version > 2 || (v->major_version == 2 && v->minor_version >= 2)))
             xinputOpcode_ = ext->major_opcode;
     }
     if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xfixes_id);
         ext && ext->present) {
-        auto v = reply(xcb_xfixes_query_version_reply(
+        auto v = owned(xcb_xfixes_query_version_reply(
             connection_, xcb_xfixes_query_version(connection_, 5, 0), nullptr));
         if (v)
             xfixesFirstEvent_ = ext->first_event;
@@ -91,7 +77,7 @@ void X11Connection::queryExtensions()
         hasShape_ = ext->present;
     if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_xkb_id);
         ext && ext->present) {
-        auto v = reply(xcb_xkb_use_extension_reply(connection_, xcb_xkb_use_extension(connection_, 1, 0), nullptr));
+        auto v = owned(xcb_xkb_use_extension_reply(connection_, xcb_xkb_use_extension(connection_, 1, 0), nullptr));
         if (v && v->supported)
             xkbFirstEvent_ = ext->first_event;
     }
@@ -102,7 +88,7 @@ xcb_atom_t X11Connection::atom(const char* name)
     const QByteArray key(name);
     if (auto it = atoms_.constFind(key); it != atoms_.constEnd())
         return *it;
-    auto r = reply(xcb_intern_atom_reply(
+    auto r = owned(xcb_intern_atom_reply(
         connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(key.size()), key.constData()), nullptr));
     const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     atoms_.insert(key, a);
@@ -136,7 +122,7 @@ bool X11Connection::hasWindowManager()
     if (!connection_)
         return false;
     const QByteArray name = "WM_S" + QByteArray::number(screenNumber_);
-    auto r = reply(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom(name.constData())),
+    auto r = owned(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom(name.constData())),
                                                  nullptr));
     return r && r->owner != XCB_WINDOW_NONE;
 }
@@ -214,22 +200,20 @@ xcb_timestamp_t X11Connection::serverTime()
     // Appending nothing changes nothing, yet the server reports the change with its time.
     xcb_change_property(connection_, XCB_PROP_MODE_APPEND, timeWindow_, marker, XCB_ATOM_STRING, 8, 0, nullptr);
     xcb_flush(connection_);
-    while (xcb_generic_event_t* e = xcb_wait_for_event(connection_)) {
-        noteTime(e);
-        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+    while (XcbOwned<xcb_generic_event_t> e = owned(xcb_wait_for_event(connection_))) {
+        noteTime(e.get());
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e.get());
         if ((e->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && p->window == timeWindow_ && p->atom == marker) {
-            const xcb_timestamp_t time = p->time;
-            std::free(e);
             if (!deferred_.empty())
                 QMetaObject::invokeMethod(this, &X11Connection::drain, Qt::QueuedConnection);
-            return time;
+            return p->time;
         }
-        deferred_.push_back(e);
+        deferred_.push_back(std::move(e));
     }
     return lastTime_;
 }
 
-void X11Connection::dispatch(xcb_generic_event_t* e)
+void X11Connection::dispatch(const XcbOwned<xcb_generic_event_t>& e)
 {
     // A filter may remove itself or others while running: walk a snapshot of the ids.
     std::vector<int> ids;
@@ -238,9 +222,8 @@ void X11Connection::dispatch(xcb_generic_event_t* e)
         ids.push_back(id);
     for (int id : ids) {
         if (auto it = filters_.find(id); it != filters_.end())
-            it->second(e);
+            it->second(e.get());
     }
-    std::free(e);
 }
 
 void X11Connection::drain()
@@ -250,12 +233,12 @@ void X11Connection::drain()
     draining_ = true;
     for (;;) {
         // Events held back by serverTime() come first, in the order they arrived.
-        xcb_generic_event_t* e = nullptr;
+        XcbOwned<xcb_generic_event_t> e;
         if (!deferred_.empty()) {
-            e = deferred_.front();
+            e = std::move(deferred_.front());
             deferred_.pop_front();
-        } else if ((e = xcb_poll_for_event(connection_))) {
-            noteTime(e);
+        } else if ((e = owned(xcb_poll_for_event(connection_)))) {
+            noteTime(e.get());
         } else {
             break;
         }

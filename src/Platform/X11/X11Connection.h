@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QObject>
 
+#include "Platform/X11/XcbOwned.h"
+
 #include <xcb/xcb.h>
 
 #include <deque>
@@ -75,7 +77,7 @@ public:
 private:
     void queryExtensions();
     void noteTime(const xcb_generic_event_t* event);
-    void dispatch(xcb_generic_event_t* event);
+    void dispatch(const XcbOwned<xcb_generic_event_t>& event);
 
     xcb_connection_t* connection_ = nullptr;
     xcb_screen_t* screen_ = nullptr;
@@ -93,5 +95,5 @@ private:
     xcb_timestamp_t lastTime_ = XCB_CURRENT_TIME;
     bool draining_ = false;
     xcb_window_t timeWindow_ = XCB_WINDOW_NONE;
-    std::deque<xcb_generic_event_t*> deferred_;
+    std::deque<XcbOwned<xcb_generic_event_t>> deferred_;
 };

@@ -1,8 +1,8 @@
 #include "Platform/X11/X11Focus.h"
 
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/XcbOwned.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -13,12 +13,6 @@ constexpr uint32_t kSourcePager = 2;
 } // namespace
 
 X11Focus::X11Focus(X11Connection& connection) : connection_(connection) {}
-
-X11Focus* X11Focus::shared()
-{
-    static X11Focus* instance = X11Connection::shared() ? new X11Focus(*X11Connection::shared()) : nullptr;
-    return instance;
-}
 
 xcb_timestamp_t X11Focus::requestTime()
 {
@@ -31,24 +25,15 @@ xcb_timestamp_t X11Focus::requestTime()
 xcb_window_t X11Focus::focusedWindow()
 {
     xcb_connection_t* c = connection_.connection();
-    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    if (!r)
-        return XCB_WINDOW_NONE;
-    const xcb_window_t focus = r->focus;
-    std::free(r);
-    return focus;
+    const auto r = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 bool X11Focus::isViewable(xcb_window_t window)
 {
     xcb_connection_t* c = connection_.connection();
-    xcb_get_window_attributes_reply_t* r =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    if (!r)
-        return false;
-    const bool viewable = r->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(r);
-    return viewable;
+    const auto r = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 // The top-level client window holding `window`: the one with WM_STATE, else the child of the root.
@@ -57,18 +42,15 @@ xcb_window_t X11Focus::clientOf(xcb_window_t window)
     xcb_connection_t* c = connection_.connection();
     const xcb_atom_t wmState = connection_.atom("WM_STATE");
     for (int depth = 0; depth < 16 && window != XCB_WINDOW_NONE; ++depth) {
-        xcb_get_property_reply_t* p =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, XCB_ATOM_ANY, 0, 0), nullptr);
-        const bool managed = p && p->type != XCB_ATOM_NONE;
-        std::free(p);
-        if (managed)
+        const auto p =
+            owned(xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, XCB_ATOM_ANY, 0, 0), nullptr));
+        if (p && p->type != XCB_ATOM_NONE)
             return window;
-        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        const auto t = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
         if (!t)
             return XCB_WINDOW_NONE;
         const xcb_window_t parent = t->parent;
         const xcb_window_t root = t->root;
-        std::free(t);
         if (parent == root || parent == XCB_WINDOW_NONE)
             return window;
         window = parent;

@@ -11,8 +11,6 @@ class X11Focus {
 public:
     explicit X11Focus(X11Connection& connection);
 
-    // The process-wide instance on the shared connection; null without an X display.
-    static X11Focus* shared();
 
     // Gives `window` the keyboard, remembering the window that had it (unless that is `window` itself).
     void take(xcb_window_t window);

@@ -1,6 +1,7 @@
 #include "Platform/X11/X11GlobalMonitors.h"
 
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/XcbOwned.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -8,7 +9,6 @@
 
 #include <xcb/xinput.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -67,11 +67,10 @@ bool X11GlobalMonitors::pointerOverOwnWindow()
     xcb_window_t window = connection_->root();
     for (int depth = 0; depth < kMaxDepth; ++depth) {
         // The child honours input shapes, so a click through the panel's transparent part is not ours.
-        xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr);
+        const auto r = owned(xcb_query_pointer_reply(c, xcb_query_pointer(c, window), nullptr));
         if (!r)
             return false;
         const xcb_window_t child = r->child;
-        std::free(r);
         if (child == XCB_WINDOW_NONE)
             return false;
         if (X11Connection::isOwnWindow(child))
@@ -85,11 +84,10 @@ void X11GlobalMonitors::motionTurn()
 {
     motionPending_ = false;
     xcb_connection_t* c = connection_->connection();
-    xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr);
+    const auto r = owned(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr));
     if (!r)
         return;
     const bool held = r->mask & kHeldButtons;
-    std::free(r);
     // Motion with a button held is a drag: it must not pull the notch to another display.
     if (!held)
         Q_EMIT mouseMoved();

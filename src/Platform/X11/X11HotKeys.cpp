@@ -2,6 +2,7 @@
 
 #include "Platform/LogCategories.h"
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/XcbOwned.h"
 #include "Platform/X11/XcbXkb.h"
 
 #include <QStringList>
@@ -11,7 +12,6 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -94,7 +94,7 @@ X11HotKeys::X11HotKeys(X11Connection* connection, QObject* parent) : HotKeys(par
     connection_ = connection;
 
     // Without detectable auto-repeat a held key sends release/press pairs and would fire repeatedly.
-    std::free(xcb_xkb_per_client_flags_reply(
+    owned(xcb_xkb_per_client_flags_reply(
         c,
         xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
                                  XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0),
@@ -228,10 +228,10 @@ void X11HotKeys::loadKeymap()
 uint16_t X11HotKeys::findNumLock() const
 {
     xcb_connection_t* c = connection_->connection();
-    auto* reply = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    const auto reply = owned(xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr));
     if (!reply)
         return 0;
-    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply);
+    const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply.get());
     const int perModifier = reply->keycodes_per_modifier;
     uint16_t mask = 0;
     for (int mod = 0; mod < 8 && !mask; ++mod) {
@@ -243,7 +243,6 @@ uint16_t X11HotKeys::findNumLock() const
             }
         }
     }
-    std::free(reply);
     return mask;
 }
 
@@ -296,10 +295,8 @@ bool X11HotKeys::grab(xcb_keycode_t keycode, uint16_t modifiers)
     std::vector<uint16_t> refused;
     for (size_t i = 0; i < cookies.size(); ++i) {
         // BadAccess: another client holds this variant.
-        if (xcb_generic_error_t* error = xcb_request_check(c, cookies[i])) {
+        if (owned(xcb_request_check(c, cookies[i])))
             refused.push_back(wanted[i]);
-            std::free(error);
-        }
     }
     if (refused.empty())
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Facility.h"
+
 #include <memory>
 
 class ActiveApplication;
@@ -10,15 +12,17 @@ class Screens;
 class X11ActiveApplication;
 class X11Connection;
 class X11DragPasteboard;
+class X11Focus;
 class X11GlobalMonitors;
 class X11PanelWindow;
 class X11Screens;
 
-// The real backends the notch panel runs on, made together over one connection and installed as the
-// process-wide Screens, GlobalMonitors, DragPasteboard, ActiveApplication and PanelWindow.
+// The real backends the notch panel runs on, made together over one connection (and the focus on
+// it) and installed as the process-wide Screens, GlobalMonitors, DragPasteboard, ActiveApplication
+// and PanelWindow.
 class X11PanelBackends {
 public:
-    explicit X11PanelBackends(X11Connection& connection);
+    X11PanelBackends(X11Connection& connection, X11Focus& focus);
     ~X11PanelBackends();
 
     // Installs the five as the process-wide backends; uninstall() puts back what they replaced.
@@ -37,12 +41,5 @@ private:
     std::unique_ptr<X11DragPasteboard> drag_;
     std::unique_ptr<X11ActiveApplication> active_;
     std::unique_ptr<X11PanelWindow> panel_;
-    bool installed_ = false;
-    struct {
-        Screens* screens = nullptr;
-        GlobalMonitors* monitors = nullptr;
-        DragPasteboard* drag = nullptr;
-        ActiveApplication* active = nullptr;
-        PanelWindow* panel = nullptr;
-    } previous_;
+    Platform::Installs installs_;
 };

@@ -2,13 +2,13 @@
 
 #include "Platform/X11/X11Connection.h"
 #include "Platform/X11/X11Focus.h"
+#include "Platform/X11/XcbOwned.h"
 
 #include <QWindow>
 
 #include <xcb/shape.h>
 #include <xcb/xfixes.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -48,11 +48,8 @@ X11PanelWindow::~X11PanelWindow()
 bool X11PanelWindow::queryCompositor()
 {
     xcb_connection_t* c = connection_.connection();
-    xcb_get_selection_owner_reply_t* r =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, compositorSelection_), nullptr);
-    const bool owned = r && r->owner != XCB_WINDOW_NONE;
-    std::free(r);
-    return owned;
+    const auto r = owned(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, compositorSelection_), nullptr));
+    return r && r->owner != XCB_WINDOW_NONE;
 }
 
 void X11PanelWindow::prepare(QWindow* window)
@@ -141,12 +138,11 @@ xcb_window_t X11PanelWindow::topLevelOf(xcb_window_t window)
     // The child of the root that holds the window: the window manager's frame, or the window itself.
     xcb_connection_t* c = connection_.connection();
     for (int depth = 0; depth < 8; ++depth) {
-        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+        const auto r = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
         if (!r)
             return XCB_WINDOW_NONE;
         const xcb_window_t parent = r->parent;
         const xcb_window_t root = r->root;
-        std::free(r);
         if (parent == root || parent == XCB_WINDOW_NONE)
             return window;
         window = parent;
@@ -169,19 +165,18 @@ bool X11PanelWindow::stayBeneathDialogs()
         return false;
     // The root's children come bottom first: the panel goes beneath the lowest of the dialogs.
     xcb_connection_t* c = connection_.connection();
-    xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, connection_.root()), nullptr);
+    const auto r = owned(xcb_query_tree_reply(c, xcb_query_tree(c, connection_.root()), nullptr));
     if (!r)
         return false;
-    const xcb_window_t* children = xcb_query_tree_children(r);
+    const xcb_window_t* children = xcb_query_tree_children(r.get());
     xcb_window_t lowest = XCB_WINDOW_NONE;
     bool panelAbove = false;
-    for (int i = 0, n = xcb_query_tree_children_length(r); i < n; ++i) {
+    for (int i = 0, n = xcb_query_tree_children_length(r.get()); i < n; ++i) {
         if (lowest == XCB_WINDOW_NONE && tops.contains(children[i]))
             lowest = children[i];
         else if (lowest != XCB_WINDOW_NONE && windows_.contains(children[i]))
             panelAbove = true;
     }
-    std::free(r);
     if (lowest == XCB_WINDOW_NONE || !panelAbove)
         return true;
     for (auto it = qtWindows_.cbegin(); it != qtWindows_.cend(); ++it) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Background.h"
 #include "Platform/LogCategories.h"
+#include "Platform/X11/XcbOwned.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -18,19 +19,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Owned = std::unique_ptr<T, FreeDeleter>;
 
 // The X names of plain text, best first, and how their bytes are encoded.
 struct TextTarget {
@@ -132,14 +126,14 @@ public:
         const xcb_atom_t marker = s_.atom("_QUILLBAY_TIME");
         xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, marker, XCB_ATOM_STRING, 8, 0, nullptr);
         xcb_flush(c_);
-        Owned<xcb_generic_event_t> e = waitFor([&](const xcb_generic_event_t* ev) {
+        XcbOwned<xcb_generic_event_t> e = waitFor([&](const xcb_generic_event_t* ev) {
             const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
             return (ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == window_ && p->atom == marker;
         }, "the server's time");
         if (!e)
             return false;
         time_ = reinterpret_cast<const xcb_property_notify_event_t*>(e.get())->time;
-        Owned<xcb_get_selection_owner_reply_t> owner(
+        XcbOwned<xcb_get_selection_owner_reply_t> owner(
             xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, clipboard_), nullptr));
         if (!owner)
             return fail(Failure::connection, "the owner");
@@ -282,13 +276,13 @@ private:
     // The first event `match` takes, or none once the deadline passes, the selection changes hands or
     // the connection breaks. Everything else that arrives meanwhile is dropped.
     template <class Match>
-    Owned<xcb_generic_event_t> waitFor(Match match, const char* step)
+    XcbOwned<xcb_generic_event_t> waitFor(Match match, const char* step)
     {
         if (failed())
             return nullptr;
         for (;;) {
             while (xcb_generic_event_t* raw = xcb_poll_for_event(c_)) {
-                Owned<xcb_generic_event_t> e(raw);
+                XcbOwned<xcb_generic_event_t> e(raw);
                 if (isSelectionChange(raw)) {
                     fail(Failure::changed, step);
                     return nullptr;
@@ -314,7 +308,7 @@ private:
     Transfer takeProperty(qsizetype maxBytes, xcb_atom_t* type = nullptr)
     {
         const auto words = static_cast<uint32_t>(std::min<qsizetype>(maxBytes / 4 + 1, UINT32_MAX / 4));
-        Owned<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        XcbOwned<xcb_get_property_reply_t> r(xcb_get_property_reply(
             c_, xcb_get_property(c_, 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
         if (!r) {
             fail(Failure::connection, "a property");
@@ -341,7 +335,7 @@ private:
         xcb_delete_property(c_, window_, property_);
         xcb_convert_selection(c_, window_, clipboard_, target, property_, time_);
         xcb_flush(c_);
-        Owned<xcb_generic_event_t> e = waitFor([&](const xcb_generic_event_t* ev) {
+        XcbOwned<xcb_generic_event_t> e = waitFor([&](const xcb_generic_event_t* ev) {
             const auto* n = reinterpret_cast<const xcb_selection_notify_event_t*>(ev);
             return (ev->response_type & 0x7f) == XCB_SELECTION_NOTIFY && n->requestor == window_
                 && n->selection == clipboard_ && n->target == target;
@@ -368,7 +362,7 @@ private:
         xcb_delete_property(c_, window_, property_);
         xcb_flush(c_);
         for (;;) {
-            Owned<xcb_generic_event_t> chunkReady = waitFor([&](const xcb_generic_event_t* ev) {
+            XcbOwned<xcb_generic_event_t> chunkReady = waitFor([&](const xcb_generic_event_t* ev) {
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
                 return (ev->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == window_
                     && p->atom == property_ && p->state == XCB_PROPERTY_NEW_VALUE;
@@ -428,7 +422,7 @@ bool X11Pasteboard::Session::connect()
     root_ = it.data->root;
     xfixesEvent_ = 0;
     if (const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id); ext && ext->present) {
-        Owned<xcb_xfixes_query_version_reply_t> v(
+        XcbOwned<xcb_xfixes_query_version_reply_t> v(
             xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
         if (v)
             xfixesEvent_ = ext->first_event;
@@ -441,7 +435,7 @@ xcb_atom_t X11Pasteboard::Session::atom(const char* name)
     const QByteArray key(name);
     if (auto it = atoms_.constFind(key); it != atoms_.constEnd())
         return *it;
-    Owned<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
+    XcbOwned<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
         c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(key.size()), key.constData()), nullptr));
     const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     if (a != XCB_ATOM_NONE) {
@@ -459,7 +453,7 @@ void X11Pasteboard::Session::learnNames(const std::vector<xcb_atom_t>& atoms)
             asked.emplace_back(a, xcb_get_atom_name(c_, a));
     }
     for (const auto& [a, cookie] : asked) {
-        Owned<xcb_get_atom_name_reply_t> r(xcb_get_atom_name_reply(c_, cookie, nullptr));
+        XcbOwned<xcb_get_atom_name_reply_t> r(xcb_get_atom_name_reply(c_, cookie, nullptr));
         if (!r)
             continue;
         const QByteArray name(xcb_get_atom_name_name(r.get()), xcb_get_atom_name_name_length(r.get()));
@@ -483,8 +477,8 @@ void X11Pasteboard::Session::read(const ReadWork& work)
         return;
     }
     // Whatever is left from an earlier read belongs to a window that is gone.
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c_))
-        std::free(e);
+    while (owned(xcb_poll_for_event(c_))) {
+    }
     SelectionReader reader(*this, deadline);
     if (reader.begin(root_) || reader.failed())
         work(reader);

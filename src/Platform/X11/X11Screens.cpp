@@ -1,12 +1,12 @@
 #include "Platform/X11/X11Screens.h"
 
 #include "Platform/X11/X11Connection.h"
+#include "Platform/X11/XcbOwned.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstdlib>
 
 X11Screens::X11Screens(X11Connection* connection, QObject* parent) : Screens(parent), connection_(connection)
 {
@@ -81,11 +81,10 @@ QPoint X11Screens::pointerLocation() const
     if (!connection_)
         return QCursor::pos();
     xcb_connection_t* c = connection_->connection();
-    xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr);
+    const auto r = owned(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr));
     if (!r)
         return QCursor::pos();
     QPoint p(r->root_x, r->root_y);
-    std::free(r);
     // X reports device pixels; Qt's frames are device-independent.
     const QScreen* primary = QGuiApplication::primaryScreen();
     const qreal ratio = primary ? primary->devicePixelRatio() : 1.0;
@@ -97,11 +96,10 @@ Qt::MouseButtons X11Screens::pressedButtons() const
     if (!connection_)
         return Qt::NoButton;
     xcb_connection_t* c = connection_->connection();
-    xcb_query_pointer_reply_t* r = xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr);
+    const auto r = owned(xcb_query_pointer_reply(c, xcb_query_pointer(c, connection_->root()), nullptr));
     if (!r)
         return Qt::NoButton;
     const uint16_t mask = r->mask;
-    std::free(r);
     Qt::MouseButtons buttons;
     if (mask & XCB_BUTTON_MASK_1)
         buttons |= Qt::LeftButton;
