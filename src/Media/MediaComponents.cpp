@@ -2,8 +2,14 @@
 
 #include "Media/PreviewDecoder.h"
 #include "Media/QtAudioOutput.h"
+#include "Media/VipsRuntime.h"
 
-MediaComponents::MediaComponents() : thumbnails_(images_, FileThumbnailer::defaultRenderer()) {}
+MediaComponents::MediaComponents() : thumbnails_(images_, FileThumbnailer::defaultRenderer())
+{
+    // libvips starts here, where the module is opened in the background, and not in the first drop's
+    // read on the main thread: its start loads its own modules and takes tens of milliseconds.
+    VipsRuntime::ensure();
+}
 
 MediaComponents& MediaComponents::instance()
 {

@@ -10,7 +10,9 @@ class TempoDetecting;
 
 // What the media module (FFmpeg, libvips, FFTW, lcms2, TagLib and Qt Multimedia behind our classes)
 // gives the program. The program maps none of it until it is first needed (MediaModule); the module
-// exports one function, kMediaLibraryEntry, returning its one library, made on the first call.
+// exports one function, kMediaLibraryEntry, returning its one library, made on the first call. The
+// module holds its own copy of the layers below it, with facility slots of its own that nothing fills:
+// code in it reaches no facility (`X::shared()`) and is handed what it uses instead.
 class MediaLibrary {
 public:
     // Moves whenever this interface changes, so that a module left from another build is refused.

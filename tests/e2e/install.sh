@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `make install` into a staging folder as a packager runs it, with PREFIX=/usr and no way to install
-# packages: the files are all there, the programs are stripped, the thumbnail program is off PATH, the
-# man page renders cleanly, the licence is there, the desktop entry and AppStream data validate, the
-# installed program draws the notch and renders a PDF's thumbnail through the installed thumbnail
-# program, and `make uninstall` takes every file back out.
+# packages: the files are all there, the programs and the media module are stripped, the thumbnail
+# program and the media module are off PATH, the man page renders cleanly, the licence is there, the
+# desktop entry and AppStream data validate, the installed program draws the notch and renders a PDF's
+# thumbnail through the installed media module and thumbnail program, and `make uninstall` takes every
+# file back out.
 set -euo pipefail
 fail() { echo "FAIL: $*"; [ -n "${art:-}" ] && import -window root "$art/failure.png" 2>/dev/null || true; exit 1; }
 . "$(dirname "$0")/lib/wait.bash"
@@ -40,6 +41,8 @@ meta=$prefix/share/metainfo/io.quillbay.Quillbay.metainfo.xml
 helper=$prefix/lib/quillbay/quillbay-thumbnail
 [ -x "$prefix/bin/quillbay" ] || fail "no program in bin/"
 [ -x "$helper" ] || fail "no thumbnail program in lib/quillbay/"
+module=$prefix/lib/quillbay/quillbay-media.so
+[ -f "$module" ] || fail "no media module in lib/quillbay/"
 [ "$(ls "$prefix/bin")" = quillbay ] || fail "bin/ holds more than the program: $(ls "$prefix/bin")"
 for program in "$prefix/bin/quillbay" "$prefix"/lib/quillbay/*; do
   sections=$(readelf -SW "$program" | { grep -oE '\.(z?debug|gnu_debug)[a-z_]*' || true; } | sort -u | tr '\n' ' ')

@@ -221,4 +221,15 @@ inline int run(const QString& program, const QStringList& args)
     return QProcess::execute(program, args);
 }
 
+// Asks the window manager to activate `w` until it has; under load openbox can drop a request.
+inline bool activate(Display& x, xcb_window_t w)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(w)});
+        if (waitUntil([&] { return x.activeWindow() == w; }, 1000))
+            return true;
+    }
+    return false;
+}
+
 } // namespace x11test

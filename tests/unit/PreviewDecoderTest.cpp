@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -157,4 +158,56 @@ TEST_F(PreviewDecoderTest, AHugeTagBeforeTheAudioIsNotRead)
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT((after.ru_maxrss - before.ru_maxrss) / 1024, 40) << "MiB more at the peak";
+}
+
+// A deterministic mutation loop through the preview and the tempo decoder: bytes flipped, cut short,
+// stretched, and MPEG frame headers given another channel mode or rate. Nothing may crash or hang.
+TEST_F(PreviewDecoderTest, DamagedFilesNeverCrashThePreview)
+{
+    const QString stereo = dir.filePath("s.mp3"), mono = dir.filePath("m.mp3"), flac = dir.filePath("f.flac");
+    ASSERT_TRUE(mp3Tone(stereo, 0.4, 44100, 2));
+    ASSERT_TRUE(mp3Tone(mono, 0.4, 22050, 1));
+    ASSERT_TRUE(TestAudio::ffmpeg({"-f", "lavfi", "-i", "sine=d=0.3", "-ac", "2", flac}));
+    const QString wav = dir.filePath("w.wav");
+    ASSERT_TRUE(TestAudio::writeWav(wav, TestAudio::toPcm16(TestAudio::clickTrack(120, 0.3, 8000), 2), 8000, 2));
+    QList<QByteArray> seeds;
+    for (const QString& path : {stereo, mono, flac, wav}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        seeds.append(f.readAll());
+    }
+    std::mt19937 random(20270103);
+    const QString target = dir.filePath("fuzz.mp3");
+    for (int i = 0; i < 1500; ++i) {
+        QByteArray bytes = seeds[int(random() % seeds.size())];
+        const int edits = 1 + int(random() % 6);
+        for (int e = 0; e < edits && bytes.size() > 4; ++e) {
+            const qsizetype at = qsizetype(random() % (bytes.size() - 4));
+            switch (random() % 6) {
+            case 0: bytes[at] = char(random()); break;
+            case 1: bytes[at] = char(bytes[at] ^ (1 << (random() % 8))); break;
+            case 2: bytes.truncate(at); break;
+            case 3: bytes.insert(at, QByteArray(int(random() % 64), char(random()))); break;
+            case 4: bytes.remove(at, qsizetype(random() % 256)); break;
+            case 5: { // the next MPEG frame header: another channel mode, or another rate
+                const qsizetype h = bytes.indexOf('\xff', at);
+                if (h >= 0 && h + 3 < bytes.size() && (uchar(bytes[h + 1]) & 0xe0) == 0xe0) {
+                    if (random() % 2)
+                        bytes[h + 3] = char(uchar(bytes[h + 3]) ^ 0xc0);
+                    else
+                        bytes[h + 2] = char(uchar(bytes[h + 2]) ^ 0x0c);
+                }
+                break;
+            }
+            }
+        }
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        if (auto decoder = PreviewDecoder::open(target, 48000, 2))
+            drain(*decoder);
+        if (i % 25 == 0)
+            MonoDecoder::analysisSamples(target);
+    }
 }

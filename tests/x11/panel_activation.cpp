@@ -3,21 +3,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Asks the window manager to activate `w` until it has; under load openbox can drop a request.
-bool activate(x11test::Display& x, xcb_window_t w)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        x11test::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(w)});
-        if (waitUntil([&] { return x.activeWindow() == w; }, 1000))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 // Another regular application becoming active closes the open panel; a dock or panel does not, and
 // neither does a second window of the application that was already active.
 TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
@@ -35,7 +20,7 @@ TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
     // The manager focuses a newly mapped normal window on its own, and under load it may do so late:
     // after our own activation, which it would then undo before the panel starts. Let it finish first.
     waitUntil([&] { return x.activeWindow() == normalWindow; }, 2000);
-    ASSERT_TRUE(activate(x, firstWindow));
+    ASSERT_TRUE(x11test::activate(x, firstWindow));
 
     RealPanel p;
     p.started();
@@ -43,7 +28,7 @@ TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
     EXPECT_EQ(p.backends.activeApplication().frontmost()->identifier, QStringLiteral("qb-clicklog"));
 
     p.controller.present(std::nullopt, false, false);
-    ASSERT_TRUE(activate(x, normalWindow));
+    ASSERT_TRUE(x11test::activate(x, normalWindow));
     EXPECT_TRUE(waitUntil([&] { return !p.controller.isExpanded(); }));
 
     // Openbox refuses to activate a dock: write the property as a manager that does would.
@@ -53,7 +38,7 @@ TEST(PanelActivation, NormalWindowsCollapseTheOpenPanelDocksDoNot)
     EXPECT_TRUE(p.controller.isExpanded());
 
     // Back to a normal window (another process): closes.
-    ASSERT_TRUE(activate(x, firstWindow));
+    ASSERT_TRUE(x11test::activate(x, firstWindow));
     EXPECT_TRUE(waitUntil([&] { return !p.controller.isExpanded(); }));
 
     // The panel's own keyboard never counts as another application.

@@ -22,16 +22,6 @@ protected:
     }
 };
 
-bool activate(x11test::Display& x, xcb_window_t w)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        x11test::run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(w)});
-        if (waitUntil([&] { return x.activeWindow() == w; }, 1000))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // While the active window is fullscreen (it sets _NET_WM_STATE_FULLSCREEN) the closed notch is hidden
@@ -52,7 +42,7 @@ TEST(PanelFullscreen, AFullscreenWindowHidesTheClosedNotchButNotTheHotKeys)
                                                                QStringLiteral("video")});
     const xcb_window_t videoWindow = video->waitReady();
     ASSERT_NE(videoWindow, 0u);
-    ASSERT_TRUE(activate(x, videoWindow));
+    ASSERT_TRUE(x11test::activate(x, videoWindow));
     ASSERT_TRUE(waitUntil([&] { return p.vm().isCoveredByFullscreen(); }));
     EXPECT_TRUE(p.vm().contentSize().isEmpty());
     EXPECT_TRUE(waitUntil([&] { return x.inputShape(p.window()).isEmpty(); }));
