@@ -82,9 +82,11 @@ void OnboardingWindowController::windowClosed()
 void OnboardingWindowController::finish()
 {
     services_.settings.setHasCompletedOnboarding(true);
+    // The panel takes the keyboard before the tour goes: a window manager hands the focus of a closed
+    // window to another one, and would take it from the panel that had just taken it.
+    if (PanelControl* panel = services_.panel ? services_.panel() : nullptr)
+        panel->present(std::nullopt, true, false);
     if (window_)
         window_->close();
     window_.clear();
-    if (PanelControl* panel = services_.panel ? services_.panel() : nullptr)
-        panel->present(std::nullopt, true, false);
 }
