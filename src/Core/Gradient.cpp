@@ -4,14 +4,10 @@
 
 #include <algorithm>
 
-namespace {
-
-QPointF place(const QRectF& box, QPointF unit)
+QPointF unitPoint(const QRectF& box, QPointF unit)
 {
     return {box.left() + unit.x() * box.width(), box.top() + unit.y() * box.height()};
 }
-
-} // namespace
 
 LinearGradient LinearGradient::evenlySpaced(const QList<QColor>& colors, QPointF start, QPointF end)
 {
@@ -26,14 +22,14 @@ LinearGradient LinearGradient::evenlySpaced(const QList<QColor>& colors, QPointF
 
 QLinearGradient LinearGradient::in(const QRectF& box) const
 {
-    QLinearGradient g(place(box, start), place(box, end));
+    QLinearGradient g(unitPoint(box, start), unitPoint(box, end));
     g.setStops(stops);
     return g;
 }
 
 QRadialGradient RadialGradient::in(const QRectF& box) const
 {
-    const QPointF c = place(box, centre);
+    const QPointF c = unitPoint(box, centre);
     const double outer = std::max(endRadius, 1e-6);
     QRadialGradient g(c, outer, c, std::clamp(startRadius, 0.0, outer));
     g.setStops(stops);

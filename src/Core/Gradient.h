@@ -41,6 +41,9 @@ struct RadialGradient {
     friend bool operator==(const RadialGradient&, const RadialGradient&) = default;
 };
 
+// The point of `box` at `unit` in its unit square.
+QPointF unitPoint(const QRectF& box, QPointF unit);
+
 // `color` at `opacity` times its own alpha.
 QColor withOpacity(QColor color, double opacity);
 // The straight blend from `a` (t = 0) to `b` (t = 1), alpha included.

@@ -1,6 +1,7 @@
 #include "Core/InlineSearchField.h"
 
 #include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/Palette.h"
 #include "Core/RoundedRect.h"
 #include "Core/SymbolButton.h"
@@ -101,7 +102,7 @@ bool InlineSearchField::eventFilter(QObject* watched, QEvent* event)
 InlineSearchField::Look InlineSearchField::look(ColorScheme scheme, double focus)
 {
     return {Palette::restTint().on(scheme),
-            withOpacity(Theme::accentVivid, 0.55 * focus), Palette::tone(Palette::Tone::faint, scheme),
+            withOpacity(FocusRing::pen(scheme).color(), focus), Palette::tone(Palette::Tone::faint, scheme),
             Palette::tone(Palette::Tone::strong, scheme)};
 }
 
@@ -164,10 +165,10 @@ void InlineSearchField::paintEvent(QPaintEvent*)
     const QRectF bounds = rect();
     p.fillPath(RoundedRect::continuous(bounds, kRadius), l.fill);
     if (l.ring.alpha() > 0) {
-        // A 1-point line centred on the outline of the fill.
-        p.setPen(QPen(l.ring, 1));
+        // The kit's focus ring, just inside the outline of the fill.
+        p.setPen(QPen(l.ring, FocusRing::width));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(RoundedRect::continuous(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kRadius));
+        p.drawPath(RoundedRect::continuousInset(bounds, kRadius, FocusRing::width / 2));
     }
     const double glass = Symbols::boxSize(kGlassSize);
     Symbols::draw(p, QPointF(kPadding + glass / 2, bounds.center().y()), QStringLiteral("magnifyingglass"), kGlassSize,

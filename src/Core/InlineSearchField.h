@@ -30,7 +30,7 @@ public:
 
     struct Look {
         QColor fill;  // (1, 0.925, 0.973) at 0.065 dark, (0.184, 0.055, 0.145) at 0.045 light
-        QColor ring;  // accentVivid at 0.55 × focus amount, 1 wide, centred on the outline
+        QColor ring;  // the focus ring's colour (FocusRing) at the focus amount, 2 wide inside the outline
         QColor glyph; // faint
         QColor text;  // strong
     };

@@ -1,6 +1,7 @@
 #include "Core/NotchSurfacePainter.h"
 
 #include "Core/Blur.h"
+#include "Core/Gradient.h"
 #include "Platform/ForkJoin.h"
 #include "Core/RoundedRect.h"
 
@@ -373,6 +374,19 @@ void clearOutside(QPainter& p, const QRectF& region, const QPainterPath& path)
     p.fillPath(outside, Qt::black);
 }
 
+// The falloff's alpha by squared distance (0 … 256 over 0 … the reach), so a pixel loop needs no square root.
+std::array<uint, 1024> falloffBySquare(const QGradientStops& stops)
+{
+    const std::array<QRgb, 256> falloff = gradientTable(stops, 1.0);
+    std::array<uint, 1024> bySquare{};
+    for (size_t i = 0; i < bySquare.size(); ++i) {
+        const double d = std::sqrt(static_cast<double>(i) / (bySquare.size() - 1));
+        const uint m = qAlpha(falloff[static_cast<size_t>(std::min(1.0, d) * 255 + 0.5)]);
+        bySquare[i] = m + (m >> 7);
+    }
+    return bySquare;
+}
+
 void drawWash(QPainter& p, const Frame& f, const QPainterPath& path, const QRectF& band)
 {
     const Parameters& r = f.r;
@@ -385,23 +399,12 @@ void drawWash(QPainter& p, const Frame& f, const QPainterPath& path, const QRect
     // (one pass instead of Qt's three over the tile).
     QImage wash = tile(region, f.dpr);
     const std::array<QRgb, 256> colours = gradientTable(r.washGradient.stops, 1.0);
-    const std::array<QRgb, 256> falloff = gradientTable(r.washMask.stops, 1.0);
-    const QPointF a(f.rect.left() + r.washGradient.start.x() * f.rect.width(),
-                    f.rect.top() + r.washGradient.start.y() * f.rect.height());
-    const QPointF b(f.rect.left() + r.washGradient.end.x() * f.rect.width(),
-                    f.rect.top() + r.washGradient.end.y() * f.rect.height());
-    const QPointF axis = b - a;
+    const std::array<uint, 1024> bySquare = falloffBySquare(r.washMask.stops);
+    const QPointF a = unitPoint(f.rect, r.washGradient.start);
+    const QPointF axis = unitPoint(f.rect, r.washGradient.end) - a;
     const double axisLength2 = std::max(1e-9, QPointF::dotProduct(axis, axis));
-    const QPointF c(f.rect.left() + r.washMask.centre.x() * f.rect.width(),
-                    f.rect.top() + r.washMask.centre.y() * f.rect.height());
+    const QPointF c = unitPoint(f.rect, r.washMask.centre);
     const double reach = r.washMask.endRadius;
-    // The falloff by squared distance, so the inner loop needs no square root.
-    std::array<uint, 1024> bySquare{};
-    for (size_t i = 0; i < bySquare.size(); ++i) {
-        const double d = std::sqrt(static_cast<double>(i) / (bySquare.size() - 1));
-        const uint m = qAlpha(falloff[static_cast<size_t>(std::min(1.0, d) * 255 + 0.5)]);
-        bySquare[i] = m + (m >> 7); // 0 … 256
-    }
     const int width = wash.width();
     const int height = wash.height();
     const double step = 1 / f.dpr;
@@ -613,7 +616,25 @@ struct NotchSurfacePainter::Cache {
             list.pop_back();
     }
 
+    // The blurs a frame needs that are not kept yet: made side by side, then kept.
+    struct Pending {
+        std::vector<std::function<void()>> jobs;
+        std::vector<std::pair<QString, std::shared_ptr<ShadowPieces>>> shadows;
+        std::vector<std::pair<QString, std::shared_ptr<Blur::Result>>> glows;
+        std::vector<std::pair<Shadow, QString>> shadowKeys;
+        std::array<QString, 2> glowKeys;
+    };
+    // What the frame's raw pointers point into, held until its bands are painted.
+    struct Held {
+        std::vector<std::shared_ptr<const ShadowPieces>> shadows;
+        std::array<std::shared_ptr<const Blur::Result>, 2> glows;
+    };
+
     void render(const NotchSurface& surface, const QRectF& rect, qreal dpr);
+    void queueShadows(const Frame& f, Pending& pending);
+    void queueGlows(const NotchSurface& surface, const Frame& f, Pending& pending);
+    Held keepAndHold(Pending& pending, Frame& f);
+    void paintBands(const Frame& f);
 };
 
 void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRectF& rect, qreal dpr)
@@ -626,10 +647,18 @@ void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRect
     f.dpr = dpr;
 
     // The blurs this frame needs that are not kept yet are made side by side first.
-    std::vector<std::function<void()>> jobs;
-    std::vector<std::pair<QString, std::shared_ptr<ShadowPieces>>> newShadows;
-    std::vector<std::pair<QString, std::shared_ptr<Blur::Result>>> newGlows;
-    std::vector<std::pair<Shadow, QString>> shadowKeys;
+    Pending pending;
+    queueShadows(f, pending);
+    queueGlows(surface, f, pending);
+    forkJoin(pending.jobs);
+    const Held held = keepAndHold(pending, f);
+    paintBands(f);
+}
+
+void NotchSurfacePainter::Cache::queueShadows(const Frame& f, Pending& pending)
+{
+    const QRectF& rect = f.rect;
+    const qreal dpr = f.dpr;
     const auto radii = f.r.shape.effectiveRadii(rect);
     for (auto it = f.r.shadows.rbegin(); it != f.r.shadows.rend(); ++it) { // the last shadow lies lowest
         const Shadow& s = *it;
@@ -648,64 +677,75 @@ void NotchSurfacePainter::Cache::render(const NotchSurface& surface, const QRect
         const QColor rgb = opaque(s.color);
         const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                                 .arg(b).arg(t).arg(wc).arg(hc).arg(sigma).arg(dpr).arg(rgb.rgba(), 0, 16);
-        shadowKeys.emplace_back(s, key);
+        pending.shadowKeys.emplace_back(s, key);
         if (find(shadows, key))
             continue;
         auto slot = std::make_shared<ShadowPieces>();
-        newShadows.emplace_back(key, slot);
-        jobs.push_back([slot, b, t, wc, hc, sigma, rgb, dpr] {
+        pending.shadows.emplace_back(key, slot);
+        pending.jobs.push_back([slot, b, t, wc, hc, sigma, rgb, dpr] {
             const QPainterPath path = NotchShape{b, t}.path(QRectF(0, 0, wc, hc));
             const Blur::Result blur =
                 Blur::blurred(path.boundingRect(), sigma, dpr, [&](QPainter& bp) { bp.fillPath(path, rgb); });
             *slot = cutShadow(blur, wc, hc, dpr);
         });
     }
-    std::array<QString, 2> glowKeys;
+}
+
+void NotchSurfacePainter::Cache::queueGlows(const NotchSurface& surface, const Frame& f, Pending& pending)
+{
     // The glows are made for the seam's width in whole pixels and stretched by the fraction left, so a
     // growing panel reuses them from frame to frame.
     const double seamWidth = std::round(seamRect(f).width());
-    if (f.r.seamOpacity > 0 && seamWidth > 0) {
-        for (size_t i = 0; i < 2; ++i) {
-            const Shadow& glow = f.r.seamGlows[i];
-            const double sigma = Blur::sigmaForRadius(glow.radius);
-            const QColor rgb = opaque(glow.color);
-            glowKeys[i] = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                              .arg(seamWidth).arg(sigma).arg(dpr).arg(rgb.rgba(), 0, 16)
-                              .arg(surface.theme.rawValue()).arg(static_cast<int>(surface.scheme));
-            if (find(glows, glowKeys[i]))
-                continue;
-            auto slot = std::make_shared<Blur::Result>();
-            newGlows.emplace_back(glowKeys[i], slot);
-            LinearGradient tinted = f.r.seamGradient;
-            for (auto& stop : tinted.stops) // the glow follows the seam's alpha, which fades at both ends
-                stop.second = withOpacity(rgb, stop.second.alphaF());
-            const QRectF local(0, 0, seamWidth, f.r.seamHeight);
-            jobs.push_back([slot, tinted, local, sigma, dpr] {
-                const QPainterPath capsule = RoundedRect::capsule(local);
-                *slot = Blur::blurred(local, sigma, dpr,
-                                      [&](QPainter& bp) { bp.fillPath(capsule, QBrush(tinted.in(local))); });
-            });
-        }
-    }
-    forkJoin(jobs);
-    for (auto& [key, value] : newShadows)
-        keep<ShadowPieces>(shadows, key, value);
-    for (auto& [key, value] : newGlows)
-        keep<Blur::Result>(glows, key, value);
-    std::vector<std::shared_ptr<const ShadowPieces>> holdShadows;
-    for (const auto& [shadow, key] : shadowKeys) {
-        holdShadows.push_back(find(shadows, key));
-        if (holdShadows.back() && holdShadows.back()->columns > 0)
-            f.shadows.emplace_back(shadow, holdShadows.back().get());
-    }
-    std::array<std::shared_ptr<const Blur::Result>, 2> holdGlows;
+    if (!(f.r.seamOpacity > 0 && seamWidth > 0))
+        return;
+    const qreal dpr = f.dpr;
     for (size_t i = 0; i < 2; ++i) {
-        if (!glowKeys[i].isEmpty()) {
-            holdGlows[i] = find(glows, glowKeys[i]);
-            f.seamGlows[i] = holdGlows[i].get();
+        const Shadow& glow = f.r.seamGlows[i];
+        const double sigma = Blur::sigmaForRadius(glow.radius);
+        const QColor rgb = opaque(glow.color);
+        QString& key = pending.glowKeys[i];
+        key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                  .arg(seamWidth).arg(sigma).arg(dpr).arg(rgb.rgba(), 0, 16)
+                  .arg(surface.theme.rawValue()).arg(static_cast<int>(surface.scheme));
+        if (find(glows, key))
+            continue;
+        auto slot = std::make_shared<Blur::Result>();
+        pending.glows.emplace_back(key, slot);
+        LinearGradient tinted = f.r.seamGradient;
+        for (auto& stop : tinted.stops) // the glow follows the seam's alpha, which fades at both ends
+            stop.second = withOpacity(rgb, stop.second.alphaF());
+        const QRectF local(0, 0, seamWidth, f.r.seamHeight);
+        pending.jobs.push_back([slot, tinted, local, sigma, dpr] {
+            const QPainterPath capsule = RoundedRect::capsule(local);
+            *slot = Blur::blurred(local, sigma, dpr,
+                                  [&](QPainter& bp) { bp.fillPath(capsule, QBrush(tinted.in(local))); });
+        });
+    }
+}
+
+NotchSurfacePainter::Cache::Held NotchSurfacePainter::Cache::keepAndHold(Pending& pending, Frame& f)
+{
+    for (auto& [key, value] : pending.shadows)
+        keep<ShadowPieces>(shadows, key, value);
+    for (auto& [key, value] : pending.glows)
+        keep<Blur::Result>(glows, key, value);
+    Held held;
+    for (const auto& [shadow, key] : pending.shadowKeys) {
+        held.shadows.push_back(find(shadows, key));
+        if (held.shadows.back() && held.shadows.back()->columns > 0)
+            f.shadows.emplace_back(shadow, held.shadows.back().get());
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        if (!pending.glowKeys[i].isEmpty()) {
+            held.glows[i] = find(glows, pending.glowKeys[i]);
+            f.seamGlows[i] = held.glows[i].get();
         }
     }
+    return held;
+}
 
+void NotchSurfacePainter::Cache::paintBands(const Frame& f)
+{
     // Bands of the image painted side by side, each through its own view of the pixels.
     const int rows = result.height();
     const int area = result.width() * rows;

@@ -157,76 +157,12 @@ void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, cons
         ScaleFade{l.scale, 1}.apply(p, column);
 
     const QRectF box(column.center().x() - l.box.width() / 2, column.top(), l.box.width(), l.box.height());
-    if ((parts & shapes) && l.plateOpacity > 0) {
-        p.save();
-        p.setOpacity(p.opacity() * l.plateOpacity);
-        if (l.shadowOpacity > 0) {
-            // A shadow follows the alpha of what casts it: the translucent plate casts a faint one.
-            double activeAlpha = 0;
-            for (const QColor& c : l.activeColors)
-                activeAlpha += c.alphaF() / static_cast<double>(l.activeColors.size());
-            const double casting = l.restFill.alphaF() * (1 - l.activeAmount) + activeAlpha * l.activeAmount;
-            const Blur::Result& glow = plateShadow(l.box, l.glow, dpr);
-            p.save();
-            p.setOpacity(p.opacity() * l.shadowOpacity * casting);
-            p.drawImage(glow.rect.translated(box.topLeft()), glow.image);
-            p.restore();
-        }
-        const QPainterPath plate = RoundedRect::continuous(box, kPlateRadius);
-        if (l.activeAmount < 1)
-            p.fillPath(plate, withOpacity(l.restFill, 1 - l.activeAmount));
-        if (l.activeAmount > 0) {
-            p.save();
-            p.setOpacity(p.opacity() * l.activeAmount);
-            p.fillPath(plate, LinearGradient::evenlySpaced(l.activeColors, LinearGradient::topLeading,
-                                                           LinearGradient::bottomTrailing).in(box));
-            p.restore();
-        }
-        if (l.themeStrokeOpacity > 0) {
-            p.save();
-            p.setOpacity(p.opacity() * l.themeStrokeOpacity);
-            const QLinearGradient g = LinearGradient::evenlySpaced(in.theme.colors(in.scheme), LinearGradient::topLeading,
-                                                                   LinearGradient::bottomTrailing).in(box);
-            p.strokePath(plate, QPen(QBrush(g), 1));
-            p.restore();
-        }
-        if (l.innerBorderOpacity > 0) {
-            p.save();
-            p.setOpacity(p.opacity() * l.innerBorderOpacity);
-            const QLinearGradient g = LinearGradient::evenlySpaced({Palette::white(0.3), Palette::white(0.08)},
-                                                                   LinearGradient::top, LinearGradient::bottom).in(box);
-            p.strokePath(RoundedRect::continuousInset(box, kPlateRadius, 0.5), QPen(QBrush(g), 1));
-            p.restore();
-        }
-        p.restore();
-    }
-
+    if ((parts & shapes) && l.plateOpacity > 0)
+        paintPlate(p, box, in, l, dpr);
     if (parts & shapes)
         Symbols::draw(p, box.center(), ModuleTexts::symbol(module_), l.glyphSize, QFont::Medium, l.glyph);
-
-    if (badge && (parts & shapes)) {
-        const BadgeLook b = badgeLook(*badge, l.openForm, box, l.ring);
-        const QPainterPath shape = b.capsule ? RoundedRect::capsule(b.rect) : [&] {
-            QPainterPath c;
-            c.addEllipse(b.rect);
-            return c;
-        }();
-        p.fillPath(shape, b.fill);
-        QPainterPath inner;
-        if (b.capsule)
-            inner = RoundedRect::capsule(b.rect.adjusted(0.5, 0.5, -0.5, -0.5));
-        else
-            inner.addEllipse(b.rect.adjusted(0.5, 0.5, -0.5, -0.5));
-        p.strokePath(inner, QPen(b.ring, 1));
-    }
-    if (badge && (parts & texts)) {
-        const BadgeLook b = badgeLook(*badge, l.openForm, box, l.ring);
-        if (!b.text.isEmpty()) {
-            p.setFont(b.font);
-            p.setPen(Qt::white);
-            p.drawText(b.rect, Qt::AlignCenter, b.text);
-        }
-    }
+    if (badge)
+        paintBadge(p, badgeLook(*badge, l.openForm, box, l.ring), parts);
 
     if ((parts & texts) && l.openForm) {
         const QRectF title(column.left() - 20, box.bottom() + in.openness * 7, column.width() + 40, titleHeight());
@@ -235,4 +171,67 @@ void ModuleTile::paint(QPainter& p, const QRectF& column, const Inputs& in, cons
         p.drawText(title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, ModuleTexts::shortTitle(module_));
     }
     p.restore();
+}
+
+void ModuleTile::paintPlate(QPainter& p, const QRectF& box, const Inputs& in, const Look& l, qreal dpr)
+{
+    p.save();
+    p.setOpacity(p.opacity() * l.plateOpacity);
+    if (l.shadowOpacity > 0) {
+        // A shadow follows the alpha of what casts it: the translucent plate casts a faint one.
+        double activeAlpha = 0;
+        for (const QColor& c : l.activeColors)
+            activeAlpha += c.alphaF() / static_cast<double>(l.activeColors.size());
+        const double casting = l.restFill.alphaF() * (1 - l.activeAmount) + activeAlpha * l.activeAmount;
+        const Blur::Result& glow = plateShadow(l.box, l.glow, dpr);
+        p.save();
+        p.setOpacity(p.opacity() * l.shadowOpacity * casting);
+        p.drawImage(glow.rect.translated(box.topLeft()), glow.image);
+        p.restore();
+    }
+    const QPainterPath plate = RoundedRect::continuous(box, kPlateRadius);
+    if (l.activeAmount < 1)
+        p.fillPath(plate, withOpacity(l.restFill, 1 - l.activeAmount));
+    // Each layer at its own opacity over the plate's.
+    const auto layer = [&p](double opacity, const std::function<void()>& draw) {
+        if (opacity <= 0)
+            return;
+        p.save();
+        p.setOpacity(p.opacity() * opacity);
+        draw();
+        p.restore();
+    };
+    const auto diagonal = [&box](const QList<QColor>& colors) {
+        return LinearGradient::evenlySpaced(colors, LinearGradient::topLeading, LinearGradient::bottomTrailing).in(box);
+    };
+    layer(l.activeAmount, [&] { p.fillPath(plate, diagonal(l.activeColors)); });
+    layer(l.themeStrokeOpacity,
+          [&] { p.strokePath(plate, QPen(QBrush(diagonal(in.theme.colors(in.scheme))), 1)); });
+    layer(l.innerBorderOpacity, [&] {
+        const QLinearGradient g = LinearGradient::evenlySpaced({Palette::white(0.3), Palette::white(0.08)},
+                                                               LinearGradient::top, LinearGradient::bottom).in(box);
+        p.strokePath(RoundedRect::continuousInset(box, kPlateRadius, 0.5), QPen(QBrush(g), 1));
+    });
+    p.restore();
+}
+
+void ModuleTile::paintBadge(QPainter& p, const BadgeLook& b, Parts parts)
+{
+    if (parts & shapes) {
+        const auto shape = [&b](double inset) {
+            const QRectF r = b.rect.adjusted(inset, inset, -inset, -inset);
+            if (b.capsule)
+                return RoundedRect::capsule(r);
+            QPainterPath c;
+            c.addEllipse(r);
+            return c;
+        };
+        p.fillPath(shape(0), b.fill);
+        p.strokePath(shape(0.5), QPen(b.ring, 1));
+    }
+    if ((parts & texts) && !b.text.isEmpty()) {
+        p.setFont(b.font);
+        p.setPen(Qt::white);
+        p.drawText(b.rect, Qt::AlignCenter, b.text);
+    }
 }

@@ -89,6 +89,9 @@ public:
                qreal devicePixelRatio, Parts parts = everything) const;
 
 private:
+    static void paintPlate(QPainter& p, const QRectF& box, const Inputs& in, const Look& l, qreal devicePixelRatio);
+    static void paintBadge(QPainter& p, const BadgeLook& b, Parts parts);
+
     VarekModule module_;
     bool hovering_ = false;
     bool active_ = false;

@@ -3,6 +3,7 @@
 #include "Core/KitAccessibility.h"
 #include "Core/EdgeFade.h"
 #include "Core/EffectiveScheme.h"
+#include "Core/Gradient.h"
 #include "Core/Motion.h"
 #include "Core/Palette.h"
 #include "Core/PlayBadge.h"
@@ -464,17 +465,22 @@ void RecentFilesStrip::Entry::resizeEvent(QResizeEvent*)
     layoutChildren();
 }
 
+QRectF RecentFilesStrip::Entry::wellRect(Style style, QSizeF size)
+{
+    const bool chip = style == Style::chip;
+    const double well = chip ? 30 : 26;
+    return QRectF(padX(style), (size.height() - well) / 2, well, well);
+}
+
 void RecentFilesStrip::Entry::layoutChildren()
 {
-    const bool chip = style_ == Style::chip;
-    const double well = chip ? 30 : 26;
-    const double padX = chip ? 7 : 8;
-    const QRectF wellRect(padX, (height() - well) / 2, well, well);
+    const double padX = Entry::padX(style_);
+    const QRectF well = wellRect(style_, size());
     if (badge_) {
         const double d = badge_->diameter();
-        badge_->setGeometry(QRectF(wellRect.center().x() - d / 2, wellRect.center().y() - d / 2, d, d).toRect());
+        badge_->setGeometry(QRectF(well.center().x() - d / 2, well.center().y() - d / 2, d, d).toRect());
     }
-    if (chip) {
+    if (style_ == Style::chip) {
         // In the top trailing corner: a child cannot reach past its chip's edge without being clipped.
         remove_->setGeometry(width() - 16, 0, 16, 16);
     } else {
@@ -485,7 +491,6 @@ void RecentFilesStrip::Entry::layoutChildren()
 void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
 {
     const ColorScheme scheme = EffectiveScheme::of(this);
-    const bool chip = style_ == Style::chip;
     const bool present = exists();
     const bool playingNow = isPlaying();
     const Look l = look(scheme, style_, hover_.value() > 0.5, playingNow, present);
@@ -495,68 +500,68 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The wash, the outline and the well; all of it lies inside the entry.
-    picture_.paint(painter, QRectF(rect()), key, [&](QPainter& p) {
-        const QRectF bounds(rect());
-        const double radius = chip ? 11 : 8;
-        const QPainterPath shape = RoundedRect::continuous(bounds, radius);
-        // The wash blends from rest to hover with the animated amount.
-        const QColor rest = chip ? Palette::restTint().on(scheme) : QColor(Qt::transparent);
-        const QColor hover = Palette::hoverTint().on(scheme);
-        const double h = std::clamp(hover_.value(), 0.0, 1.0); // a spring may overshoot
-        const QColor fill = AnimatableTraits<QColor>::fromVector(
-            [&] {
-                const auto a = AnimatableTraits<QColor>::toVector(rest);
-                const auto b = AnimatableTraits<QColor>::toVector(hover);
-                Animator::Vector v{};
-                for (size_t i = 0; i < v.size(); ++i)
-                    v[i] = a[i] + (b[i] - a[i]) * h;
-                return v;
-            }());
-        p.fillPath(shape, fill);
-        if (chip) {
-            const double outline = std::max(playing_.value(), h * 0.5);
-            if (outline > 0.001) {
-                const QList<QColor> colors = settings_.notchTheme().colors(scheme);
-                QLinearGradient g(bounds.topLeft(), bounds.bottomRight());
-                for (qsizetype i = 0; i < colors.size(); ++i)
-                    g.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0, colors[i]);
-                p.save();
-                p.setOpacity(outline);
-                p.setPen(QPen(QBrush(g), 1));
-                p.setBrush(Qt::NoBrush);
-                p.drawPath(RoundedRect::continuousInset(bounds, radius, 0.5));
-                p.restore();
-            }
-        }
-
-        p.setOpacity(l.opacity);
-        const double well = chip ? 30 : 26;
-        const double padX = chip ? 7 : 8;
-        const QRectF wellRect(padX, (height() - well) / 2, well, well);
-        const QPainterPath wellShape = RoundedRect::continuous(wellRect, 6);
-        p.fillPath(wellShape, Palette::restTint().on(scheme));
-        if (!thumbnail_.isNull()) {
-            p.save();
-            p.setClipPath(wellShape);
-            const QSizeF fitted = QSizeF(thumbnail_.size()).scaled(wellRect.size() - QSizeF(4, 4), Qt::KeepAspectRatio);
-            const QRectF target(wellRect.center().x() - fitted.width() / 2, wellRect.center().y() - fitted.height() / 2,
-                                fitted.width(), fitted.height());
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
-            p.drawImage(target, thumbnail_);
-            p.restore();
-        } else if (symbolShown) {
-            Symbols::draw(p, wellRect.center(), options_.symbol, well * 0.38, QFont::Medium,
-                          Palette::tone(Palette::Tone::faint, scheme));
-        }
-    });
+    picture_.paint(painter, QRectF(rect()), key, [&](QPainter& p) { paintPicture(p, scheme, l, symbolShown); });
 
     // The texts are drawn straight onto the panel: text blends onto opaque pixels otherwise than onto clear ones.
-    QPainter& p = painter;
-    p.setOpacity(l.opacity);
-    const double padX = chip ? 7 : 8;
-    const double well = chip ? 30 : 26;
-    const QRectF wellRect(padX, (height() - well) / 2, well, well);
+    painter.setOpacity(l.opacity);
+    paintTexts(painter, scheme, present);
 
+    // The chip's forget control sits on a disc of the hardware black, over the text, fading with it.
+    if (style_ == Style::chip && remove_->opacity() > 0.001) {
+        painter.setOpacity(std::clamp(remove_->opacity(), 0.0, 1.0));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Theme::hardware);
+        painter.drawEllipse(QRectF(remove_->geometry()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+}
+
+void RecentFilesStrip::Entry::paintPicture(QPainter& p, ColorScheme scheme, const Look& l, bool symbolShown) const
+{
+    const bool chip = style_ == Style::chip;
+    const QRectF bounds(rect());
+    const double radius = chip ? 11 : 8;
+    // The wash blends from rest to hover with the animated amount; a row rests clear, in the hover's hue.
+    const QColor hover = Palette::hoverTint().on(scheme);
+    const QColor rest = chip ? Palette::restTint().on(scheme) : withOpacity(hover, 0);
+    const double h = std::clamp(hover_.value(), 0.0, 1.0); // a spring may overshoot
+    p.fillPath(RoundedRect::continuous(bounds, radius), mix(rest, hover, h));
+    const double outline = chip ? std::max(playing_.value(), h * 0.5) : 0;
+    if (outline > 0.001) {
+        const QList<QColor> colors = settings_.notchTheme().colors(scheme);
+        p.save();
+        p.setOpacity(outline);
+        p.setPen(QPen(QBrush(LinearGradient::evenlySpaced(colors, LinearGradient::topLeading,
+                                                          LinearGradient::bottomTrailing)
+                                 .in(bounds)),
+                      1));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(RoundedRect::continuousInset(bounds, radius, 0.5));
+        p.restore();
+    }
+
+    p.setOpacity(l.opacity);
+    const QRectF well = wellRect(style_, size());
+    const QPainterPath wellShape = RoundedRect::continuous(well, 6);
+    p.fillPath(wellShape, Palette::restTint().on(scheme));
+    if (!thumbnail_.isNull()) {
+        p.save();
+        p.setClipPath(wellShape);
+        const QSizeF fitted = QSizeF(thumbnail_.size()).scaled(well.size() - QSizeF(4, 4), Qt::KeepAspectRatio);
+        const QRectF target(well.center().x() - fitted.width() / 2, well.center().y() - fitted.height() / 2,
+                            fitted.width(), fitted.height());
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, thumbnail_);
+        p.restore();
+    } else if (symbolShown) {
+        Symbols::draw(p, well.center(), options_.symbol, well.width() * 0.38, QFont::Medium,
+                      Palette::tone(Palette::Tone::faint, scheme));
+    }
+}
+
+void RecentFilesStrip::Entry::paintTexts(QPainter& p, ColorScheme scheme, bool present) const
+{
+    const bool chip = style_ == Style::chip;
+    const double padX = Entry::padX(style_);
     const QColor strong = Palette::tone(Palette::Tone::strong, scheme);
     const QColor soft = present ? Palette::tone(Palette::Tone::faint, scheme)
                                 : [&] {
@@ -564,11 +569,11 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
                                       red.setAlphaF(0.75);
                                       return red;
                                   }();
-    const double textX = wellRect.right() + (chip ? 8 : 9);
+    const double textX = wellRect(style_, size()).right() + (chip ? 8 : 9);
+    const QFont detailFont = Theme::Font::micro();
     if (chip) {
         const double room = width() - padX - textX;
         const QFont nameFont = Theme::Font::captionMedium();
-        const QFont detailFont = Theme::Font::micro();
         const double nameH = QFontMetricsF(nameFont).height();
         const double detailH = QFontMetricsF(detailFont).height();
         const double top = (height() - nameH - 1 - detailH) / 2;
@@ -580,28 +585,19 @@ void RecentFilesStrip::Entry::paintEvent(QPaintEvent*)
         p.setPen(soft);
         p.drawText(QRectF(textX, top + nameH + 1, room, detailH), Qt::AlignLeft | Qt::AlignVCenter,
                    elidedMiddle(detailText(), detailFont, room));
-    } else {
-        const QFont detailFont = Theme::Font::micro();
-        const QString detail = detailText();
-        const double detailW = QFontMetricsF(detailFont).horizontalAdvance(detail);
-        const double removeX = width() - padX - 16;
-        const double detailX = removeX - 9 - detailW;
-        const QFont nameFont = Theme::Font::caption();
-        const double nameRoom = std::max(0.0, detailX - 8 - textX);
-        p.setFont(nameFont);
-        p.setPen(strong);
-        p.drawText(QRectF(textX, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                   elidedMiddle(item_.name, nameFont, nameRoom));
-        p.setFont(detailFont);
-        p.setPen(soft);
-        p.drawText(QRectF(detailX, 0, detailW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, detail);
+        return;
     }
-
-    // The chip's forget control sits on a disc of the hardware black, over the text, fading with it.
-    if (chip && remove_->opacity() > 0.001) {
-        p.setOpacity(std::clamp(remove_->opacity(), 0.0, 1.0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(Theme::hardware);
-        p.drawEllipse(QRectF(remove_->geometry()).adjusted(1.5, 1.5, -1.5, -1.5));
-    }
+    const QString detail = detailText();
+    const double detailW = QFontMetricsF(detailFont).horizontalAdvance(detail);
+    const double removeX = width() - padX - 16;
+    const double detailX = removeX - 9 - detailW;
+    const QFont nameFont = Theme::Font::caption();
+    const double nameRoom = std::max(0.0, detailX - 8 - textX);
+    p.setFont(nameFont);
+    p.setPen(strong);
+    p.drawText(QRectF(textX, 0, nameRoom, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               elidedMiddle(item_.name, nameFont, nameRoom));
+    p.setFont(detailFont);
+    p.setPen(soft);
+    p.drawText(QRectF(detailX, 0, detailW + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, detail);
 }

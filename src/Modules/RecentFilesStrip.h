@@ -150,6 +150,11 @@ protected:
 private:
     void refresh();
     void layoutChildren();
+    // The thumbnail's or symbol's well, the one geometry the badge and the painters share.
+    static QRectF wellRect(Style style, QSizeF size);
+    static double padX(Style style) { return style == Style::chip ? 7 : 8; }
+    void paintPicture(QPainter& p, ColorScheme scheme, const Look& l, bool symbolShown) const;
+    void paintTexts(QPainter& p, ColorScheme scheme, bool present) const;
 
     Style style_;
     RecentFile item_;

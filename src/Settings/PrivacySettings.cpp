@@ -1,6 +1,9 @@
 #include "Settings/PrivacySettings.h"
 
+#include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/PopUpPicker.h"
+#include "Core/RoundedRect.h"
 #include "Core/Theme.h"
 #include "Platform/Alerts.h"
 #include "Services/AppPaths.h"
@@ -11,6 +14,7 @@
 #include "Settings/SettingsRow.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QPushButton>
@@ -23,6 +27,39 @@ const QList<qint64>& PrivacySettings::limits()
     static const QList<qint64> values{20, 40, 60, 100, 200};
     return values;
 }
+
+namespace {
+
+// The Excluded Apps editor: a frameless plain text field that shows the kit's focus ring while it has
+// the keyboard.
+class RingedTextEdit final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPlainTextEdit::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter p(viewport());
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(FocusRing::pen(EffectiveScheme::of(this)));
+        p.drawPath(RoundedRect::continuousInset(QRectF(viewport()->rect()), 5, FocusRing::width / 2));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QPlainTextEdit::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QPlainTextEdit::focusOutEvent(event);
+        viewport()->update();
+    }
+};
+
+} // namespace
 
 PrivacySettings::PrivacySettings(SettingsServices services, QWidget* parent) : QWidget(parent), services_(services)
 {
@@ -75,7 +112,7 @@ PrivacySettings::PrivacySettings(SettingsServices services, QWidget* parent) : Q
                        "without \".desktop\" (as in /usr/share/applications), or its window class, the second name "
                        "that \"xprop WM_CLASS\" prints. When unsure, add both."),
         this);
-    editor_ = new QPlainTextEdit;
+    editor_ = new RingedTextEdit;
     editor_->setObjectName(QStringLiteral("excludedApps"));
     editor_->setAccessibleName(QStringLiteral("Excluded Apps"));
     editor_->verticalScrollBar()->setAccessibleName(QStringLiteral("Excluded Apps"));

@@ -39,6 +39,9 @@ printf '[{"id":"1F9619FF-8B86-D011-B42D-00C04FC964FF","path":"%s","addedAt":7889
   "$files/photo.png" "$files/tone.wav" > "$support/shelf.json"
 printf '[{"id":"3F9619FF-8B86-D011-B42D-00C04FC964FF","path":"%s","displayName":"Work"}]' "$files/Work" > "$support/projects.json"
 
+pid=""; pulse=""; fm=""
+trap 'kill ${pid:+"$pid"} ${pulse:+"$pulse"} ${fm:+"$fm"} 2>/dev/null || true' EXIT
+
 # A private sound server whose only output is a null sink, for the play buttons.
 pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-native-protocol-unix --use-pid-file=no \
     --log-target=stderr >"$HOME/pulse.log" 2>&1 & pulse=$!
@@ -46,12 +49,14 @@ poll 10 pactl info || fail "the sound server did not start: $(tail -2 "$HOME/pul
 pactl load-module module-null-sink sink_name=qbnull >/dev/null
 pactl set-default-sink qbnull
 
+# A stand-in file manager on the session bus, for "Show in File Manager".
+"$QB_HELPERS/qb-filemanager" > "$HOME/fm.log" 2>&1 & fm=$!
+poll 10 grep -q '^ready' "$HOME/fm.log" || fail "the stand-in file manager did not start: $(cat "$HOME/fm.log")"
+
 # The accessibility bus and its registry are up before the program looks for them.
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0"); from gi.repository import Atspi; Atspi.get_desktop(0).get_child_count()' \
   || fail "no accessibility bus"
 
-pid=""
-trap 'kill ${pid:+"$pid"} "$pulse" 2>/dev/null || true' EXIT
 xdotool mousemove 40 900
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 start_program
 # The program's stderr with the markers of Qt's own warnings (lib/run.sh); its plain copy without.

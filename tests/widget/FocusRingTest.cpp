@@ -1,6 +1,7 @@
 #include "Core/EffectiveScheme.h"
 #include "Core/FocusRing.h"
 #include "Core/GlyphButton.h"
+#include "Core/InlineSearchField.h"
 #include "Core/KeyField.h"
 #include "Core/KitSwitch.h"
 #include "Core/Motion.h"
@@ -12,6 +13,7 @@
 #include "Onboarding/OnboardingFooter.h"
 #include "Onboarding/ToolTour.h"
 #include "Settings/AboutSettings.h"
+#include "Settings/PrivacySettings.h"
 #include "Settings/SettingsView.h"
 #include "Settings/ShortcutRecorder.h"
 #include "SettingsFixture.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -95,6 +98,12 @@ TEST(FocusRing, EveryFocusableControlShowsAVisibleRing)
              return static_cast<QWidget*>(r->removeButton());
          }},
         {"push button", [](QWidget* w) { return new QPushButton(QStringLiteral("Check Now"), w); }},
+        {"search field", [](QWidget* w) { return new InlineSearchField(QStringLiteral("Search"), w); }},
+        {"Excluded Apps editor", [&](QWidget* w) {
+             auto* page = new PrivacySettings(fx.services(), w);
+             page->resize(560, 600);
+             return static_cast<QWidget*>(page->editor());
+         }},
         {"the selector's gear", [](QWidget* w) {
              auto* gear = new GlyphButton(QStringLiteral("gearshape"), QStringLiteral("Settings"), false, [] {}, w);
              gear->setFocusPolicy(Qt::StrongFocus); // as the selector makes it
@@ -114,7 +123,8 @@ TEST(FocusRing, EveryFocusableControlShowsAVisibleRing)
             window.resize(400, 120);
             window.show();
             QApplication::setActiveWindow(&window);
-            ASSERT_NE(control->focusPolicy() & Qt::TabFocus, 0) << "not reachable with Tab";
+            const QWidget* taker = control->focusProxy() ? control->focusProxy() : control;
+            ASSERT_NE(taker->focusPolicy() & Qt::TabFocus, 0) << "not reachable with Tab";
             window.setFocus();
             const QImage before = render(control, scheme);
             control->setFocus(Qt::TabFocusReason);

@@ -1,3 +1,5 @@
+#include "Core/EffectiveScheme.h"
+#include "Core/FocusRing.h"
 #include "Core/InlineSearchField.h"
 #include "Core/SymbolButton.h"
 #include "Core/Theme.h"
@@ -67,8 +69,8 @@ TEST_F(InlineSearchFieldTest, FocusIsBoundBothWaysAndDrawsTheRing)
     field->setFocused(true);
     EXPECT_TRUE(field->lineEdit()->hasFocus());
     EXPECT_TRUE(field->isFocused());
-    EXPECT_NEAR(field->currentLook().ring.alphaF(), 0.55, 1e-4);
-    EXPECT_EQ(field->currentLook().ring.rgb(), Theme::accentVivid.rgb());
+    EXPECT_NEAR(field->currentLook().ring.alphaF(), 1, 1e-4);
+    EXPECT_EQ(field->currentLook().ring.rgb(), FocusRing::pen(EffectiveScheme::of(field)).color().rgb());
     // ...and hears when focus leaves by other means.
     other->setFocus();
     EXPECT_FALSE(field->isFocused());
@@ -88,9 +90,9 @@ TEST_F(InlineSearchFieldTest, RingAndClearButtonFadeWithQuick)
     clock.advance(clock.nextDueIn());
     const double partway = field->currentLook().ring.alphaF();
     EXPECT_GT(partway, 0);
-    EXPECT_LT(partway, 0.55);
+    EXPECT_LT(partway, 1);
     clock.advance(Motion::quick().response() * 4);
-    EXPECT_NEAR(field->currentLook().ring.alphaF(), 0.55, 1e-4);
+    EXPECT_NEAR(field->currentLook().ring.alphaF(), 1, 1e-4);
     field->setText(QStringLiteral("x"));
     clock.advance(clock.nextDueIn());
     EXPECT_GT(field->clearButton()->opacity(), 0);

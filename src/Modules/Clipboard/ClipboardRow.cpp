@@ -213,45 +213,16 @@ void ClipboardRow::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const ColorScheme scheme = EffectiveScheme::of(this);
     const Look l = look(scheme, selection_.value());
-    const QRectF bounds = rect();
-    p.fillPath(RoundedRect::continuous(bounds, kRadius), l.background);
+    p.fillPath(RoundedRect::continuous(rect(), kRadius), l.background);
 
-    // The preview tile.
     const QRectF tile(kPadding, (height() - kPreview) / 2, kPreview, kPreview);
-    const QPainterPath tileShape = RoundedRect::continuous(tile, kPreviewRadius);
-    p.fillPath(tileShape, l.previewFill);
-    if (const auto symbol = previewSymbol()) {
-        Symbols::draw(p, tile.center(), *symbol, kSymbolSize, QFont::Medium, l.symbol);
-    } else if (item_.kind == ClipItem::Kind::image) {
-        p.save();
-        p.setClipPath(tileShape);
-        p.drawImage(tile, preview(devicePixelRatioF()));
-        p.restore();
-    } else {
-        const QRectF icon(tile.center().x() - kFileIcon / 2, tile.center().y() - kFileIcon / 2, kFileIcon, kFileIcon);
-        const QImage& picture = preview(devicePixelRatioF());
-        if (scheme == ColorScheme::light) {
-            // File icons are mostly white pages: on the pale tile they get an edge in the titles' ink, which
-            // keeps them as clear as the symbols beside them.
-            QImage edge = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            {
-                QPainter ep(&edge);
-                ep.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                ep.fillRect(edge.rect(), l.title);
-            }
-            for (const QPointF d : {QPointF(-kIconEdge, 0), QPointF(kIconEdge, 0), QPointF(0, -kIconEdge),
-                                    QPointF(0, kIconEdge)})
-                p.drawImage(icon.translated(d), edge);
-        }
-        p.drawImage(icon, picture);
-    }
+    paintPreview(p, tile, scheme, l);
 
     // The trailing part: the buttons while selected, else the pin mark of a pinned entry.
     double trailing = width() - kPadding;
-    const bool showsPinMark = item_.pinned && !selected_;
     if (selected_) {
         trailing = buttons_->x() - kPadding;
-    } else if (showsPinMark) {
+    } else if (item_.pinned) {
         const double box = Symbols::boxSize(kPinMarkSize);
         const QPointF centre(width() - kPadding - box / 2, height() / 2.0);
         p.save();
@@ -262,8 +233,44 @@ void ClipboardRow::paintEvent(QPaintEvent*)
         trailing = width() - kPadding - box - kPadding;
     }
     const double left = tile.right() + kPadding;
-    const double room = std::max(0.0, trailing - kPadding - kMinimumSpace - left);
+    paintTexts(p, left, std::max(0.0, trailing - kPadding - kMinimumSpace - left), l);
+}
 
+void ClipboardRow::paintPreview(QPainter& p, const QRectF& tile, ColorScheme scheme, const Look& l) const
+{
+    const QPainterPath tileShape = RoundedRect::continuous(tile, kPreviewRadius);
+    p.fillPath(tileShape, l.previewFill);
+    if (const auto symbol = previewSymbol()) {
+        Symbols::draw(p, tile.center(), *symbol, kSymbolSize, QFont::Medium, l.symbol);
+        return;
+    }
+    if (item_.kind == ClipItem::Kind::image) {
+        p.save();
+        p.setClipPath(tileShape);
+        p.drawImage(tile, preview(devicePixelRatioF()));
+        p.restore();
+        return;
+    }
+    const QRectF icon(tile.center().x() - kFileIcon / 2, tile.center().y() - kFileIcon / 2, kFileIcon, kFileIcon);
+    const QImage& picture = preview(devicePixelRatioF());
+    if (scheme == ColorScheme::light) {
+        // File icons are mostly white pages: on the pale tile they get an edge in the titles' ink, which
+        // keeps them as clear as the symbols beside them.
+        QImage edge = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter ep(&edge);
+            ep.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            ep.fillRect(edge.rect(), l.title);
+        }
+        for (const QPointF d :
+             {QPointF(-kIconEdge, 0), QPointF(kIconEdge, 0), QPointF(0, -kIconEdge), QPointF(0, kIconEdge)})
+            p.drawImage(icon.translated(d), edge);
+    }
+    p.drawImage(icon, picture);
+}
+
+void ClipboardRow::paintTexts(QPainter& p, double left, double room, const Look& l) const
+{
     // Title over subtitle, 1 point apart, centred as a pair; both drawn as plain text.
     const QFont titleFont = Theme::Font::body();
     const QFont subtitleFont = Theme::Font::micro();
@@ -281,14 +288,13 @@ void ClipboardRow::paintEvent(QPaintEvent*)
     p.setFont(subtitleFont);
     p.setPen(l.subtitle);
     double x = left;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
+    for (const QString& part : parts) {
         const double avail = left + room - x;
         if (avail <= 0)
             break;
-        const QString piece = sm.elidedText(parts[i].simplified(), Qt::ElideRight, avail);
-        const double w = sm.horizontalAdvance(piece);
+        const QString piece = sm.elidedText(part.simplified(), Qt::ElideRight, avail);
         p.drawText(QRectF(x, y, avail, sm.height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece);
-        x += w + kSubtitleGap;
+        x += sm.horizontalAdvance(piece) + kSubtitleGap;
     }
 }
 

@@ -82,6 +82,8 @@ protected:
 private:
     void refreshButtons();
     QStringList subtitleParts() const;
+    void paintPreview(QPainter& p, const QRectF& tile, ColorScheme scheme, const Look& l) const;
+    void paintTexts(QPainter& p, double left, double room, const Look& l) const;
     const QImage& preview(qreal dpr) const;
 
     ClipItem item_;

@@ -177,6 +177,7 @@ void ProjectRow::refresh()
         field_ = new QLineEdit(this);
         field_->setFrame(false);
         field_->setPlaceholderText(QStringLiteral("Name"));
+        field_->setAccessibleName(QStringLiteral("Name"));
         field_->setFont(Theme::Font::bodyMedium());
         field_->setAttribute(Qt::WA_TranslucentBackground);
         const ColorScheme scheme = EffectiveScheme::of(this);

@@ -512,7 +512,16 @@ def check_tools():
         elif tool == "Assets":
             need(view, "list item", "photo.png", "the shelf's tiles named by their files")
         elif tool == "Projects":
-            need(view, "list item", "Work", "the projects' rows named by their folders")
+            row = need(view, "list item", "Work", "the projects' rows named by their folders")
+            # Rename, show and remove come up under the pointer; Rename opens a named field.
+            e = row.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+            subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2)], check=True)
+            need(view, "push button", "Rename.*", "the row's buttons under the pointer")
+            check(view(), "the Projects tool, a row under the pointer")
+            press(find(view(), "push button", "Rename.*"), "the Projects tool")
+            need(view, "text", "Name", "the rename field, named")
+            key("Escape")
+            poll(5, "Escape to end the renaming", lambda: find(view(), "text", "Name") is None)
         elif tool in ("Image Info", "Audio Info"):
             file = "photo.png" if tool == "Image Info" else "tone.wav"
             do(need(view, "push button", re.escape(file), f"the recent chip of {file}"))
