@@ -86,16 +86,10 @@ QColor NotchThemeSwatch::captionColor(ColorScheme scheme, double selected)
                selected);
 }
 
-void NotchThemeSwatch::paintPreview(QPainter& painter, const QRectF& rect, const Look& look)
+// The stand-in desktop, blurred. Blurred it has no detail finer than a point, so it is drawn at one
+// pixel per point whatever the density and scaled up smoothly.
+static QImage blurredDesktop(const QRectF& box, const NotchThemeSwatch::Look& look)
 {
-    const qreal dpr = std::max<qreal>(1, painter.device() ? painter.device()->devicePixelRatioF() : 1);
-    const QRectF box(QPointF(0, 0), rect.size());
-    const QSize px(int(std::ceil(box.width() * dpr)), int(std::ceil(box.height() * dpr)));
-    if (px.isEmpty())
-        return;
-
-    // 1. The stand-in desktop, blurred. Blurred it has no detail finer than a point, so it is drawn
-    // at one pixel per point whatever the density and scaled up smoothly.
     QImage desktop(QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter dp(&desktop);
@@ -113,6 +107,19 @@ void NotchThemeSwatch::paintPreview(QPainter& painter, const QRectF& rect, const
                         look.desktopBlocks);
     }
     Blur::blurImage(desktop, Blur::sigmaForRadius(look.desktopBlur));
+    return desktop;
+}
+
+void NotchThemeSwatch::paintPreview(QPainter& painter, const QRectF& rect, const Look& look)
+{
+    const qreal dpr = std::max<qreal>(1, painter.device() ? painter.device()->devicePixelRatioF() : 1);
+    const QRectF box(QPointF(0, 0), rect.size());
+    const QSize px(int(std::ceil(box.width() * dpr)), int(std::ceil(box.height() * dpr)));
+    if (px.isEmpty())
+        return;
+
+    // 1. The stand-in desktop.
+    const QImage desktop = blurredDesktop(box, look);
 
     QImage out(px, QImage::Format_ARGB32_Premultiplied);
     out.setDevicePixelRatio(dpr);

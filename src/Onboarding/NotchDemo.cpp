@@ -43,6 +43,58 @@ QImage maskedFill(const QSize& px, qreal dpr, const QRectF& box, const QBrush& f
     return layer;
 }
 
+// The theme's wash and sheen inside the outline, at the glow's amount.
+void paintGlow(QPainter& op, const QRectF& box, const QPainterPath& outline, NotchTheme theme, double glow, qreal dpr)
+{
+    const ColorScheme dark = ColorScheme::dark;
+    const QSize px(int(std::ceil(box.width() * dpr)), int(std::ceil(box.height() * dpr)));
+    op.save();
+    op.setClipPath(outline);
+    op.setCompositionMode(QPainter::CompositionMode_Plus);
+    const auto wash =
+        LinearGradient::evenlySpaced(theme.colors(dark), LinearGradient::bottomLeading, LinearGradient::topTrailing);
+    const QImage layer = maskedFill(px, dpr, box, wash.in(box), nullptr, NotchTheme::cornerFalloff(0.62 * box.width()));
+    op.setOpacity(unit(glow) * unit(theme.cornerOpacity(dark) * 1.4));
+    op.drawImage(box, layer);
+    LinearGradient sheen;
+    sheen.stops = {{0, Palette::white(0.13)}, {0.5, Palette::white(0)}, {1, Palette::white(0)}};
+    sheen.start = LinearGradient::top;
+    sheen.end = LinearGradient::bottom;
+    op.setOpacity(unit(glow));
+    op.fillRect(box, sheen.in(box));
+    op.restore();
+}
+
+// Four tile plates in a row, 12 points of room below them, centred in the notch.
+void paintTiles(QPainter& op, const QRectF& box, double amount)
+{
+    const double side = 30;
+    const double spacing = 9;
+    const double row = 4 * side + 3 * spacing;
+    const double top = (box.height() - (side + 12)) / 2;
+    double x = box.center().x() - row / 2;
+    op.setOpacity(unit(amount));
+    for (int i = 0; i < 4; ++i, x += side + spacing)
+        op.fillPath(RoundedRect::continuous(QRectF(x, top, side, side), 5), Palette::white(0.13));
+    op.setOpacity(1);
+}
+
+void paintSeam(QPainter& op, const QRectF& box, NotchTheme theme, double amount, qreal dpr)
+{
+    const ColorScheme dark = ColorScheme::dark;
+    const QRectF seam(14, box.height() - 7 - 1.5, box.width() - 28, 1.5);
+    if (seam.width() <= 0)
+        return;
+    op.setOpacity(unit(amount));
+    const QPainterPath capsule = RoundedRect::capsule(seam);
+    const Blur::Result glow = Blur::blurred(seam, Blur::sigmaForRadius(6), dpr, [&](QPainter& gp) {
+        gp.fillPath(capsule, withOpacity(theme.glow(dark), 0.5));
+    });
+    if (!glow.isNull())
+        op.drawImage(glow.rect, glow.image);
+    op.fillPath(capsule, theme.seamGradient(dark).in(seam));
+}
+
 void paintNotch(QPainter& painter, const QRectF& rect, NotchTheme theme, const NotchDemo::Metrics& m)
 {
     // The theme as it looks on the dark scheme, whatever the window's scheme.
@@ -60,26 +112,8 @@ void paintNotch(QPainter& painter, const QRectF& rect, NotchTheme theme, const N
         op.setRenderHint(QPainter::Antialiasing);
         const QPainterPath outline = m.shape.path(box);
         op.fillPath(outline, Qt::black);
-
-        if (m.glow > 0) {
-            op.save();
-            op.setClipPath(outline);
-            op.setOpacity(unit(m.glow));
-            op.setCompositionMode(QPainter::CompositionMode_Plus);
-            const auto wash = LinearGradient::evenlySpaced(theme.colors(dark), LinearGradient::bottomLeading,
-                                                           LinearGradient::topTrailing);
-            const QImage layer =
-                maskedFill(px, dpr, box, wash.in(box), nullptr, NotchTheme::cornerFalloff(0.62 * box.width()));
-            op.setOpacity(unit(m.glow) * unit(theme.cornerOpacity(dark) * 1.4));
-            op.drawImage(box, layer);
-            LinearGradient sheen;
-            sheen.stops = {{0, Palette::white(0.13)}, {0.5, Palette::white(0)}, {1, Palette::white(0)}};
-            sheen.start = LinearGradient::top;
-            sheen.end = LinearGradient::bottom;
-            op.setOpacity(unit(m.glow));
-            op.fillRect(box, sheen.in(box));
-            op.restore();
-        }
+        if (m.glow > 0)
+            paintGlow(op, box, outline, theme, m.glow, dpr);
         if (m.rim > 0) {
             const auto rim = LinearGradient::evenlySpaced(theme.colors(dark), LinearGradient::topLeading,
                                                           LinearGradient::bottomTrailing);
@@ -88,31 +122,10 @@ void paintNotch(QPainter& painter, const QRectF& rect, NotchTheme theme, const N
             op.drawImage(box, layer);
             op.setOpacity(1);
         }
-        if (m.tiles > 0) {
-            const double side = 30;
-            const double spacing = 9;
-            const double row = 4 * side + 3 * spacing;
-            // The row with 12 points below it, centred in the notch.
-            const double top = (box.height() - (side + 12)) / 2;
-            double x = box.center().x() - row / 2;
-            op.setOpacity(unit(m.tiles));
-            for (int i = 0; i < 4; ++i, x += side + spacing)
-                op.fillPath(RoundedRect::continuous(QRectF(x, top, side, side), 5), Palette::white(0.13));
-            op.setOpacity(1);
-        }
-        if (m.seam > 0) {
-            const QRectF seam(14, box.height() - 7 - 1.5, box.width() - 28, 1.5);
-            if (seam.width() > 0) {
-                op.setOpacity(unit(m.seam));
-                const QPainterPath capsule = RoundedRect::capsule(seam);
-                const Blur::Result glow = Blur::blurred(seam, Blur::sigmaForRadius(6), dpr, [&](QPainter& gp) {
-                    gp.fillPath(capsule, withOpacity(theme.glow(dark), 0.5));
-                });
-                if (!glow.isNull())
-                    op.drawImage(glow.rect, glow.image);
-                op.fillPath(capsule, theme.seamGradient(dark).in(seam));
-            }
-        }
+        if (m.tiles > 0)
+            paintTiles(op, box, m.tiles);
+        if (m.seam > 0)
+            paintSeam(op, box, theme, m.seam, dpr);
     }
     painter.drawImage(rect, out);
 }

@@ -78,14 +78,9 @@ protected:
 
 } // namespace
 
-AboutSettings::AboutSettings(SettingsServices services, QWidget* parent) : QWidget(parent), services_(services)
+// The mark, the name, the line under it and the version.
+static QHBoxLayout* aboutHeader()
 {
-    SettingsStore& settings = services_.settings;
-    UpdateService& updates = services_.updates;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     auto* header = new QHBoxLayout;
     header->setSpacing(16);
     header->addWidget(new NotchMark(54, true));
@@ -94,17 +89,56 @@ AboutSettings::AboutSettings(SettingsServices services, QWidget* parent) : QWidg
     names->addWidget(new SchemeLabel(QStringLiteral("Quillbay"), Theme::Font::system(16, QFont::DemiBold), Palette::Semantic::primary));
     names->addWidget(new SchemeLabel(QStringLiteral("Essential tools for creative work, one notch away."),
                                      Theme::Font::system(12, QFont::Normal), Palette::Semantic::secondary));
-    auto* version = new SchemeLabel(QStringLiteral("Version ") + shortVersion() + QStringLiteral(" (") + buildVersion()
-                                        + QStringLiteral(")"),
+    auto* version = new SchemeLabel(QStringLiteral("Version ") + AboutSettings::shortVersion() + QStringLiteral(" (")
+                                        + AboutSettings::buildVersion() + QStringLiteral(")"),
                                     Theme::Font::system(11, QFont::Normal), Palette::Semantic::tertiary);
     version->setObjectName(QStringLiteral("versionLine"));
     version->setContentsMargins(0, 2, 0, 0);
     names->addWidget(version);
     header->addLayout(names);
     header->addStretch(1);
-    column->addLayout(header);
-    column->addSpacing(22);
+    return header;
+}
 
+AboutSettings::AboutSettings(SettingsServices services, QWidget* parent) : QWidget(parent), services_(services)
+{
+    SettingsStore& settings = services_.settings;
+    UpdateService& updates = services_.updates;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(aboutHeader());
+    column->addSpacing(22);
+    column->addWidget(updatesGroup());
+    column->addSpacing(18);
+
+    auto* privacy = new SettingsGroup(
+        QStringLiteral("Privacy"),
+        QStringLiteral("No analytics, no account. Nothing you copy, drop or sample ever leaves this computer."), this);
+    privacy->addContent(new SettingsRow(QStringLiteral("Local processing"),
+                                        QStringLiteral("Clipboard, files, colors and metadata never leave your machine."),
+                                        true, new SealMark));
+    column->addWidget(privacy);
+
+    auto* quitLine = new QHBoxLayout;
+    quitLine->addStretch(1);
+    quit_ = new QPushButton(QStringLiteral("Quit Quillbay"));
+    quit_->setFont(Theme::Font::system(12.5, QFont::Normal));
+    connect(quit_, &QPushButton::clicked, this, [] { Application::shared().terminate(); });
+    quitLine->addWidget(quit_);
+    column->addLayout(quitLine);
+    column->addStretch(1);
+
+    connect(&updates, &UpdateService::stateChanged, this, &AboutSettings::refresh);
+    connect(&updates, &UpdateService::lastCheckChanged, this, &AboutSettings::refresh);
+    connect(&settings, &SettingsStore::autoCheckUpdatesChanged, this, &AboutSettings::refresh);
+    refresh();
+}
+
+SettingsGroup* AboutSettings::updatesGroup()
+{
+    SettingsStore& settings = services_.settings;
+    UpdateService& updates = services_.updates;
     auto* group = new SettingsGroup(QStringLiteral("Updates"),
                                     updates.hasSite() ? std::optional(updatesFooter(updates.siteURL().host()))
                                                       : std::nullopt,
@@ -138,30 +172,7 @@ AboutSettings::AboutSettings(SettingsServices services, QWidget* parent) : QWidg
     }
     status_->setObjectName(QStringLiteral("updateStatus"));
     group->addContent(status_);
-    column->addWidget(group);
-    column->addSpacing(18);
-
-    auto* privacy = new SettingsGroup(
-        QStringLiteral("Privacy"),
-        QStringLiteral("No analytics, no account. Nothing you copy, drop or sample ever leaves this computer."), this);
-    privacy->addContent(new SettingsRow(QStringLiteral("Local processing"),
-                                        QStringLiteral("Clipboard, files, colors and metadata never leave your machine."),
-                                        true, new SealMark));
-    column->addWidget(privacy);
-
-    auto* quitLine = new QHBoxLayout;
-    quitLine->addStretch(1);
-    quit_ = new QPushButton(QStringLiteral("Quit Quillbay"));
-    quit_->setFont(Theme::Font::system(12.5, QFont::Normal));
-    connect(quit_, &QPushButton::clicked, this, [] { Application::shared().terminate(); });
-    quitLine->addWidget(quit_);
-    column->addLayout(quitLine);
-    column->addStretch(1);
-
-    connect(&updates, &UpdateService::stateChanged, this, &AboutSettings::refresh);
-    connect(&updates, &UpdateService::lastCheckChanged, this, &AboutSettings::refresh);
-    connect(&settings, &SettingsStore::autoCheckUpdatesChanged, this, &AboutSettings::refresh);
-    refresh();
+    return group;
 }
 
 QString AboutSettings::statusTitle(const UpdateService::State& state, const QString& currentVersion)

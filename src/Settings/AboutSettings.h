@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class SettingsGroup;
 class QPushButton;
 class SettingsRow;
 
@@ -45,6 +46,8 @@ public:
 
 private:
     void refresh();
+    // The updates group; makes the status row and its buttons.
+    SettingsGroup* updatesGroup();
 
     SettingsServices services_;
     SettingsRow* status_;

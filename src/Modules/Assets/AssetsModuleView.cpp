@@ -310,9 +310,8 @@ void AssetTile::paintEvent(QPaintEvent*)
     drawPreview(p, plate, 54);
     if (playing_.value() > 0.001) {
         const QList<QColor> colors = view_.settings().notchTheme().colors(scheme);
-        QLinearGradient g(plate.topLeft(), plate.bottomRight());
-        for (qsizetype i = 0; i < colors.size(); ++i)
-            g.setColorAt(colors.size() > 1 ? double(i) / double(colors.size() - 1) : 0, colors[i]);
+        const QLinearGradient g =
+            LinearGradient::evenlySpaced(colors, LinearGradient::topLeading, LinearGradient::bottomTrailing).in(plate);
         p.setOpacity(playing_.value());
         p.setPen(QPen(QBrush(g), 1.5));
         p.setBrush(Qt::NoBrush);
