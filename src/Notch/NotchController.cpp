@@ -135,6 +135,14 @@ void NotchController::present(std::optional<VarekModule> module, bool takeFocus,
 
 void NotchController::openByHover()
 {
+    // The notch hears of no Leave while a menu holds the pointer, so "still hovering" can be stale: on
+    // the panel's own display, open only where the pointer really is.
+    const auto under = env_.screens.underPointer();
+    const bool sameDisplay = !currentScreen_ || !under || under->id == currentScreen_->id;
+    if (panel_ && sameDisplay && !pointerOverPanel(0)) {
+        viewModel_.pointerExited();
+        return;
+    }
     present(std::nullopt, false, true);
 }
 
@@ -166,6 +174,17 @@ void NotchController::makeKey()
 }
 
 // MARK: window size and placement
+
+// Whether the pointer is over the panel's interactive area, widened by `margin` on every side.
+bool NotchController::pointerOverPanel(double margin) const
+{
+    if (!panel_)
+        return false;
+    const QSizeF size = viewModel_.interactionSize();
+    const QRect frame = panel_->geometry();
+    const QRectF area(frame.x() + (frame.width() - size.width()) / 2, frame.y(), size.width(), size.height());
+    return area.adjusted(-margin, -margin, margin, margin).contains(QPointF(env_.screens.pointerLocation()));
+}
 
 bool NotchController::isRouted() const
 {
@@ -343,16 +362,7 @@ void NotchController::startHoverDismissWatch()
             self->hoverOutsideSince_.reset();
             return;
         }
-        bool inside = false;
-        if (self->panel_) {
-            const QSizeF size = vm.interactionSize();
-            const QRect frame = self->panel_->geometry();
-            const QRectF area(frame.x() + (frame.width() - size.width()) / 2, frame.y(), size.width(),
-                              size.height());
-            inside = area.adjusted(-kHoverMargin, -kHoverMargin, kHoverMargin, kHoverMargin)
-                         .contains(QPointF(self->env_.screens.pointerLocation()));
-        }
-        if (inside) {
+        if (self->pointerOverPanel(kHoverMargin)) {
             self->hoverOutsideSince_.reset();
             return;
         }

@@ -90,6 +90,7 @@ private:
     bool localKeyDown(int key, quintptr window);
     void beginDragWatch();
     bool isRouted() const;
+    bool pointerOverPanel(double margin) const;
 
     NotchEnvironment env_;
     NotchViewModel viewModel_;

@@ -99,13 +99,30 @@ stop
 
 # ... and a later start shows no tour; "Welcome…" in the panel's menu shows it again, once.
 # The menu opens down and right of the pointer; a point inside it.
+# The notch's menu is a window of its own, opened at the pointer.
+menuUp() {
+  local id
+  for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Position: $cx,8 " && return 0
+  done
+  return 1
+}
 welcome() {
-  xdotool mousemove "$cx" 8 click 3
+  local try
+  # Just after a window of ours appeared, a right-click's menu can vanish at once: a person clicks
+  # again, after the pointer left the notch (so that resting there does not open the panel).
+  for try in 1 2 3; do
+    xdotool mousemove "$cx" 8 click 3
+    for _ in $(seq 10); do menuUp && break 2; sleep 0.05; done
+    xdotool mousemove 20 700
+  done
+  menuUp || fail "the notch's menu did not open"
   wait_for 10 "the notch's menu" drawn "$((cx + 40))" 40
   xdotool key Down Down Return
   # Off the notch, so that the pointer resting there cannot open the panel over the closed menu's spot.
   xdotool mousemove 20 700
-  wait_for 10 "the menu to close" bare "$((cx + 40))" 40
+  wait_for 10 "the menu to close" eval '! menuUp'
+  wait_for 10 "the notch to stay closed" bare "$((cx + 40))" 40
 }
 opened() { grep -c 'Onboarding window opened' "$QB_LOG" || true; }
 start

@@ -316,6 +316,17 @@ protected:
     QRect area;
 };
 
+// A menu holds the pointer, so the notch can miss its Leave: the hover-open looks where the pointer is.
+TEST_F(HoverDismiss, APointerThatLeftUnheardOpensNothing)
+{
+    started();
+    vm().pointerEntered();
+    screens.pointer = QPoint(960, 600);
+    clock.advance(1.0);
+    turn();
+    EXPECT_EQ(vm().phase(), Phase::idle);
+}
+
 TEST_F(HoverDismiss, ClosesAtTheFifthPollOutside)
 {
     openByHover();

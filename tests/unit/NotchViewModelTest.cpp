@@ -320,6 +320,7 @@ TEST_F(NotchFixture, HoverOpensAtExactlyTheDelay)
         settings.setHoverOpenDelay(delay);
         started();
         vm().collapse();
+        screens.pointer = QPoint(960, 10);
         vm().pointerEntered();
         clock.advance(delay - 0.001);
         EXPECT_EQ(vm().phase(), Phase::hover) << delay;
@@ -335,6 +336,7 @@ TEST_F(NotchFixture, NoHoverOpenWhileTheMenuIsUp)
 {
     started();
     const int raises = panelWindow.raises;
+    screens.pointer = QPoint(960, 10);
     vm().pointerEntered();
     clock.advance(0.5);
     vm().setMenuShowing(true);
