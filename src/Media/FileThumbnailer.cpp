@@ -104,13 +104,15 @@ QImage FileThumbnailer::thumbnail(const QString& path, int maxPixel) const
         return rendered(path, maxPixel, *kind);
     if (TypeConformance::isImage(path))
         return fitted(images_.thumbnail(path, maxPixel), maxPixel);
+    // A sound has no frame to render, only a cover: asking the render process for one would start it
+    // (and log its failure) for every song.
+    if (TypeConformance::isAudio(path))
+        return coverPicture(path, maxPixel);
     if (TypeConformance::conforms(path, TypeConformance::Kind::Audiovisual)) {
         // A video's frame in the render process; a film with no picture may still have a cover.
         QImage frame = rendered(path, maxPixel, RenderKind::video);
         return frame.isNull() ? coverPicture(path, maxPixel) : frame;
     }
-    if (TypeConformance::isAudio(path))
-        return coverPicture(path, maxPixel);
     return {};
 }
 

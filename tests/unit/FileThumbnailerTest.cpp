@@ -176,6 +176,24 @@ TEST_F(FileThumbnailerTest, ARendererThatCrashesOrHangsGivesNone)
 }
 
 
+// A sound has no frame to render: its cover comes from this process, and the render program is not
+// started (nor a failure logged) for every song on the shelf.
+TEST_F(FileThumbnailerTest, SoundsNeverStartTheRenderProgram)
+{
+    const QString ran = path("ran");
+    FileThumbnailer counting(kImages, script("count.sh", "echo x >> '" + ran.toUtf8() + "'; exit 1"));
+    const QString cover = png("cover.png", Qt::red, {200, 200});
+    const QString mp3 = path("song.mp3");
+    ASSERT_TRUE(TestAudio::ffmpeg({"-f", "lavfi", "-i", "sine=d=1", "-i", cover, "-map", "0", "-map", "1", "-c:v", "png",
+                                   "-disposition:v", "attached_pic", "-id3v2_version", "3", mp3}));
+    const QString wav = path("tone.wav");
+    ASSERT_TRUE(TestAudio::writeWav(wav, std::vector<int16_t>(8000), 8000, 1));
+    EXPECT_TRUE(reddish(counting.thumbnail(mp3, 120)));
+    EXPECT_TRUE(counting.thumbnail(wav, 120).isNull());
+    EXPECT_FALSE(QFileInfo::exists(ran));
+}
+
+
 // Files that pass every size check by their bytes yet decode to gigabytes: a canvas GIF of 35 bytes
 // (1.6 GB) and a video of one 16000² RGBA64 PNG frame (2 GB). Their pictures are made in the render
 // process under its limits, never in this one; a small GIF and a small such video still give theirs.
