@@ -17,6 +17,35 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// What the program's start-up wires for the colour hot key, over the real hot keys and sampler: a
+// tool's hot key opens it and runs its step.
+struct ColorHotKeyWiring {
+    explicit ColorHotKeyWiring(RealPanel& p)
+        : hotKeys(X11Connection::shared()),
+          shortcuts(defaults, hotKeys, [&p] { return &p.controller; }, ModuleDescriptor::hotKeyDefaults()),
+          sampler(X11Connection::shared()),
+          colors(defaults, sampler, [&p] { return &p.controller; }),
+          modules(p.settings, p.haptics)
+    {
+        modules.provide(&colors);
+        shortcuts.setToolAction([this](ShortcutAction action, PanelControl& panel) {
+            ModuleDescriptor::performHotKey(action, panel, modules);
+        });
+        shortcuts.start();
+    }
+
+    MemoryDefaults defaults;
+    X11HotKeys hotKeys;
+    ShortcutService shortcuts;
+    X11ColorSampler sampler;
+    ColorService colors;
+    ModuleContext modules;
+};
+
+} // namespace
+
 TEST(ColorHotKey, OpensTheColorToolAndPicksWhileThePanelStaysOpen)
 {
     ASSERT_NE(X11Connection::shared(), nullptr);
@@ -26,19 +55,10 @@ TEST(ColorHotKey, OpensTheColorToolAndPicksWhileThePanelStaysOpen)
 
     RealPanel p;
     p.started();
-    MemoryDefaults defaults;
-    X11HotKeys hotKeys(X11Connection::shared());
-    ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; }, ModuleDescriptor::hotKeyDefaults());
-    X11ColorSampler sampler(X11Connection::shared());
-    ColorService colors(defaults, sampler, [&] { return &p.controller; });
-    ModuleContext modules(p.settings, p.haptics);
-    modules.provide(&colors);
-    // What the program's start-up wires: a tool's hot key opens it and runs its step.
-    shortcuts.setToolAction([&](ShortcutAction action, PanelControl& panel) {
-        ModuleDescriptor::performHotKey(action, panel, modules);
-    });
-    shortcuts.start();
-    ASSERT_TRUE(shortcuts.isRegistered(ShortcutAction::pickColor));
+    ColorHotKeyWiring w(p);
+    ASSERT_TRUE(w.shortcuts.isRegistered(ShortcutAction::pickColor));
+    X11ColorSampler& sampler = w.sampler;
+    ColorService& colors = w.colors;
 
     x.moveTo({300, 700});
     xdotool({QStringLiteral("key"), QStringLiteral("super+shift+c")});
@@ -71,18 +91,10 @@ TEST(ColorHotKey, EveryPressStartsASamplingAfterTheLastOneEnded)
     x11test::Display x;
     RealPanel p;
     p.started();
-    MemoryDefaults defaults;
-    X11HotKeys hotKeys(X11Connection::shared());
-    ShortcutService shortcuts(defaults, hotKeys, [&] { return &p.controller; }, ModuleDescriptor::hotKeyDefaults());
-    X11ColorSampler sampler(X11Connection::shared());
-    ColorService colors(defaults, sampler, [&] { return &p.controller; });
-    ModuleContext modules(p.settings, p.haptics);
-    modules.provide(&colors);
-    shortcuts.setToolAction([&](ShortcutAction action, PanelControl& panel) {
-        ModuleDescriptor::performHotKey(action, panel, modules);
-    });
-    shortcuts.start();
-    ASSERT_TRUE(shortcuts.isRegistered(ShortcutAction::pickColor));
+    ColorHotKeyWiring w(p);
+    ASSERT_TRUE(w.shortcuts.isRegistered(ShortcutAction::pickColor));
+    X11ColorSampler& sampler = w.sampler;
+    ColorService& colors = w.colors;
 
     // A hand lets go of the keys after the loupe is up: the sampler's keyboard grab takes the release
     // of C, and the next press is still a new press.
