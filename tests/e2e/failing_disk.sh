@@ -6,12 +6,8 @@
 set -euo pipefail
 fail() { echo "FAIL: $*"; [ -n "${out:-}" ] && import -window root "$out/failure.png" 2>/dev/null || true; tail -5 "${QB_LOG:-/dev/null}"; exit 1; }
 . "$(dirname "$0")/lib/program.bash"
-
-if [ ! -x "$QB_HELPERS/qb-faultfs" ] || [ ! -c /dev/fuse ]; then
-    echo "SKIP: no FUSE here (qb-faultfs is built where libfuse3 is installed, and needs /dev/fuse)"
-    echo "1 passed, 0 failed"
-    exit 0
-fi
+. "$(dirname "$0")/lib/faultfs.bash"
+faultfs_or_skip
 
 out="$QB_ARTIFACTS/failing_disk"
 mkdir -p "$out"
@@ -30,18 +26,14 @@ mkdir -p "$(dirname "$cfg")"
 recent=$(printf '[{"path":"%s","name":"photo.eio.webp","summary":"40 × 40 · WEBP","date":787000000.5}]' "$mnt/photo.eio.webp" | base64 -w0)
 printf '{"app.hasCompletedOnboarding": true, "imageInfo.recents": {"$data": "%s"}}' "$recent" > "$cfg"
 
-fs=""
 pid=""
 start_compositor
 cleanup() {
     kill ${pid:+"$pid"} "$cm" 2>/dev/null || true
-    kill ${fs:+"$fs"} 2>/dev/null || true
-    wait ${fs:+"$fs"} 2>/dev/null || true
-    umount -l "$mnt" 2>/dev/null || true
+    unmount_faultfs
 }
 trap cleanup EXIT
-"$QB_HELPERS/qb-faultfs" "$real" "$mnt" > "$HOME/faultfs.log" 2>&1 & fs=$!
-wait_for 10 "the mount" mountpoint -q "$mnt"
+mount_faultfs "$real" "$mnt"
 
 support="$XDG_DATA_HOME/Quillbay"
 mkdir -p "$support"

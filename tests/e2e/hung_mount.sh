@@ -6,12 +6,8 @@
 set -euo pipefail
 fail() { echo "FAIL: $*"; [ -n "${out:-}" ] && import -window root "$out/failure.png" 2>/dev/null || true; tail -5 "${QB_LOG:-/dev/null}"; exit 1; }
 . "$(dirname "$0")/lib/program.bash"
-
-if [ ! -x "$QB_HELPERS/qb-faultfs" ] || [ ! -c /dev/fuse ]; then
-    echo "SKIP: no FUSE here (qb-faultfs is built where libfuse3 is installed, and needs /dev/fuse)"
-    echo "1 passed, 0 failed"
-    exit 0
-fi
+. "$(dirname "$0")/lib/faultfs.bash"
+faultfs_or_skip
 
 out="$QB_ARTIFACTS/hung_mount"
 mkdir -p "$out"
@@ -28,18 +24,14 @@ mkdir -p "$real" "$mnt"
 for i in $(seq 1 32); do convert-im6.q16 -size 40x40 xc:blue "$real/photo$i.hang.png"; done
 mkdir -p "$real/folder.hang.d"
 convert-im6.q16 -size 40x40 xc:red "$HOME/local.png"
-fs=""
 pid=""
 start_compositor
 cleanup() {
     kill ${pid:+"$pid"} "$cm" 2>/dev/null || true
-    kill ${fs:+"$fs"} 2>/dev/null || true
-    wait ${fs:+"$fs"} 2>/dev/null || true
-    umount -l "$mnt" 2>/dev/null || true
+    unmount_faultfs
 }
 trap cleanup EXIT
-"$QB_HELPERS/qb-faultfs" "$real" "$mnt" > "$HOME/faultfs.log" 2>&1 & fs=$!
-wait_for 10 "the mount" mountpoint -q "$mnt"
+mount_faultfs "$real" "$mnt"
 
 support="$XDG_DATA_HOME/Quillbay"
 mkdir -p "$support"
@@ -90,9 +82,7 @@ python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$history" || fail "
 grep -q "copied beside a hung mount $$" "$history" || fail "the copy is not on disk after quitting"
 
 # The stuck workers go with the mount; nothing aborts.
-kill "$fs"
-wait "$fs" 2>/dev/null || true
-fs=""
+stop_faultfs
 wait_for 10 "the process to end once the mount went" gone "$pid"
 status=0
 wait "$pid" || status=$?
