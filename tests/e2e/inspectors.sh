@@ -36,20 +36,6 @@ desktop=$(pixel 20 700)
 start_program
 wait_for 10 "the closed notch" drawn "$cx" 10
 
-# The recent-file summaries a tool stored, one a line (the list is bytes: {"$data": base64}).
-summaries() {
-    python3 - "$cfg" "$1" <<'PY'
-import base64, json, sys
-try:
-    value = json.load(open(sys.argv[1])).get(sys.argv[2])
-except (OSError, ValueError):
-    sys.exit(0)
-if isinstance(value, dict) and "$data" in value:
-    for item in json.loads(base64.b64decode(value["$data"])):
-        print(item["summary"])
-PY
-}
-summaryIs() { [ "$(summaries "$1" | head -1)" = "$2" ]; }
 waitSummary() { poll 10 summaryIs "$1" "$2"; }
 
 # Drags `file` from the helper up onto the notch's one landing zone and drops it there.

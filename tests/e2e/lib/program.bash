@@ -37,3 +37,20 @@ drop_here() {
   xdotool mouseup 1
   wait_for 10 "the helper's drag to end" grep -q 'drag ended' "$HOME/drag.log"
 }
+
+# summaries KEY: the recent-file summaries a tool stored in the preferences, one a line (the list is
+# bytes: {"$data": base64}).
+summaries() {
+  python3 - "$XDG_CONFIG_HOME/Quillbay/defaults.json" "$1" <<'PY'
+import base64, json, sys
+try:
+    value = json.load(open(sys.argv[1])).get(sys.argv[2])
+except (OSError, ValueError):
+    sys.exit(0)
+if isinstance(value, dict) and "$data" in value:
+    for item in json.loads(base64.b64decode(value["$data"])):
+        print(item["summary"])
+PY
+}
+# summaryIs KEY TEXT: the newest of them is TEXT.
+summaryIs() { [ "$(summaries "$1" | head -1)" = "$2" ]; }
