@@ -8,6 +8,7 @@
 // - the Assets tool opened over a shelf of 60,000 items;
 // - opening the preview of a WAV declaring 1 Hz and of an MP3 behind a 200 MB ID3 tag.
 #include "BenchMain.h"
+#include "MainThreadStall.h"
 #include "FakeColorSampler.h"
 #include "FakePasteboard.h"
 #include "FakePlatform.h"
@@ -52,33 +53,6 @@ double statusMiB(const char* field)
         if (line.startsWith(field))
             return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
-}
-
-// Runs the event loop until `done` (checked every 10 ms) or `limitMs`, with a 1 ms ticker; the longest
-// gap between its ticks, in ms.
-double longestGapUntil(const std::function<bool()>& done, int limitMs)
-{
-    double worst = 0;
-    QElapsedTimer all;
-    all.start();
-    QElapsedTimer gap;
-    gap.start();
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        worst = std::max(worst, double(gap.nsecsElapsed()) / 1e6);
-        gap.restart();
-    });
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (all.elapsed() > limitMs || done())
-            loop.quit();
-    });
-    tick.start(1);
-    check.start(10);
-    loop.exec();
-    return std::max(worst, double(gap.nsecsElapsed()) / 1e6);
 }
 
 void report(benchmark::State& state, double idle, double gap)

@@ -3,6 +3,7 @@
 // stall while they arrive (goal: none over 8 ms); the assets view's frames while its full grid
 // scrolls (goal: p99 under 8 ms).
 #include "BenchMain.h"
+#include "MainThreadStall.h"
 #include "Core/EffectiveScheme.h"
 #include "Core/Motion.h"
 #include "Media/FileThumbnailer.h"
@@ -184,24 +185,8 @@ void BM_Thumbnails60Mixed(benchmark::State& state)
         QElapsedTimer all;
         all.start();
         shelf.add(urls);
-        QElapsedTimer gap;
-        gap.start();
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            worstGap = std::max(worstGap, double(gap.nsecsElapsed()) / 1e6);
-            gap.restart();
-        });
-        tick.start(1);
-        QEventLoop loop;
-        QTimer done;
-        QObject::connect(&done, &QTimer::timeout, [&] {
-            // Finished when no request is left in flight: every file answered, with or without an image.
-            if (all.elapsed() > 20000 || shelf.pendingThumbnails() == 0)
-                loop.quit();
-        });
-        done.start(20);
-        loop.exec();
+        // Finished when no request is left in flight: every file answered, with or without an image.
+        worstGap = std::max(worstGap, longestGapUntil([&] { return shelf.pendingThumbnails() == 0; }, 20000));
         total = double(all.nsecsElapsed()) / 1e6;
         made = int(shelf.thumbnails().size());
         shelf.flushPendingWrites();
